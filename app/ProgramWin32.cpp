@@ -3,7 +3,11 @@
 // the quit request is queued at once, so the loop shows the window (ending the client's processes) and
 // ends.
 //
-// Decisions: the show command of the first showing is the one in the process's STARTUPINFO (normal when
+// Decisions: before anything else the program takes its folder's applier lock (update/ApplierLockWin32.h);
+// when another applier holds it, the program ends at once with exit code 0, having made no window, ended
+// no process and touched no file: the update is in the other applier's hands, and a client that starts
+// the applier twice sees nothing go wrong. The window releases the lock when its show handler ends. The
+// show command of the first showing is the one in the process's STARTUPINFO (normal when
 // it gives none). Should the application or its window fail to be built, the failure is shown when the
 // application exists, and the program ends with exit code 1.
 #include <windows.h>
@@ -11,10 +15,12 @@
 #include "app/CommandLine.h"
 #include "app/PlaybackHostWin32.h"
 #include "app/fUpDateMain.h"
+#include "common/ApplicationFolder.h"
 #include "imaging/gif/playback/GIFPictureWin32.h"
 #include "imaging/jpeg/JPEGPictureWin32.h"
 #include "imaging/surface/PaletteDisplayWin32.h"
 #include "imaging/surface/PictureRegistry.h"
+#include "update/ApplierLockWin32.h"
 
 namespace {
 
@@ -26,7 +32,7 @@ int StartupShowCommand()
     return (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
 }
 
-int RunProgram(Application& application)
+int RunProgram(Application& application, ApplierLock& lock)
 {
     const bool paletteDisplay = IsPaletteDisplay();
     RegisterJPEGImage(PictureClasses(), paletteDisplay);
@@ -34,6 +40,7 @@ int RunProgram(Application& application)
     RegisterGIFImage(PictureClasses(), playback.Platform(), paletteDisplay);
     TFrmMain frmMain(application);
     frmMain.RunMode = RunModeFor(SplitCommandLine(GetCommandLineA()));
+    frmMain.WorkLock = &lock;
     if (frmMain.RunMode.empty())
         application.RequestQuit();
     application.Run([&frmMain] { frmMain.ShowFirstTime(StartupShowCommand()); });
@@ -45,9 +52,12 @@ int RunProgram(Application& application)
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     try {
+        ApplierLock lock(ApplicationFolder());
+        if (lock.HeldByAnother())
+            return 0;
         Application application;
         int exitCode = 1;
-        RunReportingErrors([&] { exitCode = RunProgram(application); });
+        RunReportingErrors([&] { exitCode = RunProgram(application, lock); });
         return exitCode;
     } catch (...) {
         return 1;
