@@ -1,10 +1,13 @@
 #include "common/UnitPublic.h"
 
+#include "common/AllSignalledWin32.h"
 #include "common/HandlesWin32.h"
 #include "common/ImageNameMatch.h"
 #include "common/TlHelp32.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #ifndef _WIN64
 static_assert(sizeof(PROCESSENTRY32) == 296, "the ANSI process entry of 32-bit Windows");
@@ -22,10 +25,24 @@ std::string ImageNameOf(const PROCESSENTRY32& entry)
     return std::string(entry.szExeFile, strnlen(entry.szExeFile, sizeof entry.szExeFile));
 }
 
-bool TerminateProcessById(DWORD processId)
+// How long the walk waits, in all, for the processes it ended to be gone.
+const DWORD kEndsBoundMs = 5000;
+
+// Opened with the right to wait as well, so that a process asked to end can be waited for: Windows ends it
+// after TerminateProcess returns, and its handles and mapped image stay until then. The handle of a
+// process asked to end goes to `ending`. A process that we may end but not wait for (its access rules
+// grant the one right and not the other) is still ended, as it would be without the wait.
+bool TerminateProcessById(DWORD processId, std::vector<KernelHandle>& ending)
 {
-    const KernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
-    return process && TerminateProcess(process.Get(), 0);
+    KernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
+    const bool waitable = process.Valid();
+    if (!waitable && GetLastError() == ERROR_ACCESS_DENIED)
+        process.Reset(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
+    if (!process || !TerminateProcess(process.Get(), 0))
+        return false;
+    if (waitable)
+        ending.push_back(std::move(process));
+    return true;
 }
 
 // A snapshot of 0 means the toolhelp functions are missing: there is nothing to close.
@@ -43,10 +60,12 @@ bool TerminateProcessesByName(const std::string& name)
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
     bool result = false;
+    std::vector<KernelHandle> ending;
     for (BOOL more = TlHelp32::Process32First(snapshot.Get(), &entry); more;
          more = TlHelp32::Process32Next(snapshot.Get(), &entry)) {
         if (ImageNameMatches(ImageNameOf(entry), name, IsSystemLeadByte))
-            result = TerminateProcessById(entry.th32ProcessID);
+            result = TerminateProcessById(entry.th32ProcessID, ending);
     }
+    WaitUntilAllSignalled(ending, kEndsBoundMs);
     return result;
 }
