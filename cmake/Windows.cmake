@@ -30,6 +30,10 @@ foreach(lang C CXX)
   set(CMAKE_${lang}_ARCHIVE_FINISH "<CMAKE_RANLIB> -D <TARGET>")
 endforeach()
 
+# Each shipped image's link map, beside it in the tree: the release reads from it which libraries went into the
+# image, for their notices and the bill of materials (tools/linked_components.py).
+set(LINK_MAP_OF -Wl,-Map=${CMAKE_BINARY_DIR}/)
+
 # The version from VERSION, for the images' version resources (resources/VersionInfo.rh) and their test.
 configure_file(${CMAKE_SOURCE_DIR}/resources/UpdaterVersion.h.in ${CMAKE_BINARY_DIR}/resources/UpdaterVersion.h)
 set(VERSION_RESOURCE_DIRS ${CMAKE_SOURCE_DIR}/resources ${CMAKE_BINARY_DIR}/resources)
@@ -57,10 +61,15 @@ if(TKZIP_SOURCES)
                            ${CMAKE_SOURCE_DIR}/common/WideTextWin32.cpp
                            ${CMAKE_SOURCE_DIR}/tkzip/TkZip.def
                            ${CMAKE_SOURCE_DIR}/resources/TkZip.rc)
+  # windres reports no dependencies: what a resource script includes is declared, so that a change to it
+  # rebuilds the image and the release finds it among the build's inputs.
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/TkZip.rc PROPERTIES
+    OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/resources/VersionInfo.rh)
   set_target_properties(TkZip PROPERTIES PREFIX "" OUTPUT_NAME TkZip)
   target_include_directories(TkZip PRIVATE ${CMAKE_SOURCE_DIR} ${DEPS_PREFIX}/include ${VERSION_RESOURCE_DIRS})
   target_compile_options(TkZip PRIVATE ${WARNINGS})
-  target_link_options(TkZip PRIVATE ${STATIC_RUNTIME} ${PAGE_ALIGNED_SECTIONS} ${DECLARED_WINDOWS_VERSION} -Wl,--kill-at)
+  target_link_options(TkZip PRIVATE ${STATIC_RUNTIME} ${PAGE_ALIGNED_SECTIONS} ${DECLARED_WINDOWS_VERSION} -Wl,--kill-at
+                      ${LINK_MAP_OF}TkZip.dll.map)
   target_link_libraries(TkZip PRIVATE ${DEPS_PREFIX}/lib/libzip.a /usr/${UPDATER_TRIPLE}/lib/libz.a bcrypt advapi32)
   # --kill-at strips the i686 import library's symbol too, while callers reference ProZip@12: dlltool
   # remakes the import library with the decorated symbol bound to the undecorated export. It is named
@@ -86,11 +95,15 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/app/ProgramWin32.cpp)
     DEPENDS ${CMAKE_SOURCE_DIR}/tools/pack_layout.py ${CMAKE_SOURCE_DIR}/resources/FrmMain.layout
     DEPFILE ${LAYOUT_PACKED}.d)
   target_sources(Update PRIVATE ${LAYOUT_PACKED})
+  # What Update.rc includes, declared as for TkZip.rc.
   set(MANIFEST_SOURCES ${CMAKE_SOURCE_DIR}/resources/Manifest.rh ${CMAKE_SOURCE_DIR}/resources/Update.manifest)
-  set_source_files_properties(${RESOURCES} PROPERTIES OBJECT_DEPENDS "${LAYOUT_PACKED};${MANIFEST_SOURCES}")
+  set(RESOURCE_SOURCES ${MANIFEST_SOURCES} ${CMAKE_SOURCE_DIR}/resources/MainIcon.ico
+      ${CMAKE_SOURCE_DIR}/resources/VersionInfo.rh)
+  set_source_files_properties(${RESOURCES} PROPERTIES OBJECT_DEPENDS "${LAYOUT_PACKED};${RESOURCE_SOURCES}")
   target_include_directories(Update PRIVATE ${VERSION_RESOURCE_DIRS})
   target_compile_options(Update PRIVATE ${WARNINGS})
-  target_link_options(Update PRIVATE ${STATIC_RUNTIME} ${PAGE_ALIGNED_SECTIONS} ${DECLARED_WINDOWS_VERSION})
+  target_link_options(Update PRIVATE ${STATIC_RUNTIME} ${PAGE_ALIGNED_SECTIONS} ${DECLARED_WINDOWS_VERSION}
+                      ${LINK_MAP_OF}Update.exe.map)
   # The i686 program may use 4 GiB of address space under 64-bit Windows (3 GiB where the system is booted
   # for it) instead of 2: a large log, manifest, archive member or picture then still finds room. The flag
   # counts only on the program, not on the DLLs it loads.
