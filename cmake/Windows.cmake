@@ -269,31 +269,33 @@ endif()
 # The release (label "release", run on the build machine like the bitness checks): scripts/release run in a
 # copy of the checkout in another folder, later, must give byte for byte this tree's images and the same
 # archive; signed with a throwaway certificate, the images must verify, and the signed Update.exe must run;
+# its notices and bill of materials must name every library linked in, the bill valid against its schema;
 # timestamped by an authority of the test's own on loopback, the signatures must outlive the certificate;
-# scripts/check-release must tell changed images, signed or not, without touching the folder it checks; and
-# a checkout with changes must be refused.
+# scripts/check-release must give each fault of a release folder its verdict without touching the folder; and
+# a checkout with changes must be refused, also where git does not show them.
 if(UPDATER_WIN_ARCH STREQUAL "i686")
   set(RELEASE_COPY ${CMAKE_BINARY_DIR}/release-check/checkout)
   add_test(NAME release.build COMMAND ${CMAKE_SOURCE_DIR}/tests/release/release_of_copy.sh ${CMAKE_SOURCE_DIR}
            ${RELEASE_COPY})
   add_test(NAME release.reproducible COMMAND ${CMAKE_SOURCE_DIR}/tests/release/reproducible.sh ${CMAKE_SOURCE_DIR}
            ${RELEASE_COPY} $<TARGET_FILE_DIR:Update>)
-  set(RELEASE_TESTS_ON_THE_COPY signed timestamped check uncommitted)
+  set(RELEASE_TESTS_ON_THE_COPY materials signed timestamped check uncommitted)
   foreach(name ${RELEASE_TESTS_ON_THE_COPY})
     add_test(NAME release.${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/release/${name}.sh ${CMAKE_SOURCE_DIR}
              ${RELEASE_COPY})
   endforeach()
   set_tests_properties(release.build PROPERTIES FIXTURES_SETUP release_copy TIMEOUT 1800)
-  set_tests_properties(release.reproducible release.signed release.timestamped release.check release.uncommitted
-                       PROPERTIES FIXTURES_REQUIRED release_copy)
+  set_tests_properties(release.reproducible release.materials release.signed release.timestamped release.check
+                       release.uncommitted PROPERTIES FIXTURES_REQUIRED release_copy)
   # Each rewrites the copy's dist/, which the one before it reads; check-release builds its own tree.
-  set_tests_properties(release.signed PROPERTIES DEPENDS release.reproducible
+  set_tests_properties(release.materials PROPERTIES DEPENDS release.reproducible)
+  set_tests_properties(release.signed PROPERTIES DEPENDS release.materials
                        ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
   set_tests_properties(release.timestamped PROPERTIES DEPENDS release.signed)
   set_tests_properties(release.check PROPERTIES DEPENDS release.timestamped TIMEOUT 1800)
   set_tests_properties(release.uncommitted PROPERTIES DEPENDS release.check)
-  set_tests_properties(release.build release.reproducible release.signed release.timestamped release.check
-                       release.uncommitted PROPERTIES LABELS release)
+  set_tests_properties(release.build release.reproducible release.materials release.signed release.timestamped
+                       release.check release.uncommitted PROPERTIES LABELS release)
 endif()
 
 # update_bench.exe: times one operation of the update run per invocation for scripts/bench.

@@ -36,11 +36,19 @@ def linked_files(map_text):
     return sorted(os.path.normpath(f) for f in files if os.path.isabs(f))
 
 
+# Licences told by their texts in a free-form copyright file, which names none: a phrase of each text.
+KNOWN_TEXTS = (
+    ("BSD-3-Clause", ("Redistribution and use in source and binary forms", "to endorse or promote products derived")),
+    ("GPL-3.0-or-later WITH GCC-exception-3.1", ("GCC RUNTIME LIBRARY EXCEPTION",)),
+)
+
+
 def licence_names(copyright_text):
-    """The licences that a machine-readable Debian copyright file names for its files, in order; an empty
-    list for a free-form one."""
+    """The licences that a machine-readable Debian copyright file names for its files, in order; for a
+    free-form one, those whose texts it holds; an empty list where it holds none of these."""
     if not copyright_text.startswith("Format:"):
-        return []
+        words = " ".join(copyright_text.split())
+        return [name for name, phrases in KNOWN_TEXTS if all(p in words for p in phrases)]
     names = []
     for paragraph in re.split(r"\n\s*\n", copyright_text):
         if not re.search(r"^Files:", paragraph, re.M):

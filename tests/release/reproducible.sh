@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # release.reproducible: the images that scripts/release built in another folder, at another time
 # (release_of_copy.sh), are byte for byte those of the tree under test; they carry no link time and no build
-# folder; and the archive made again from the tested images (and the release's note that the copy is no
-# commit), in a third folder, is byte for byte the release's.
+# folder; and the archive made again from the tested images (with the release's notices, bill and note that
+# the copy is no commit), in a third folder, is byte for byte the release's.
 # Usage: reproducible.sh CHECKOUT COPY TESTED_FOLDER
 set -euo pipefail
 checkout=$1 copy=$2 tested=$3
@@ -25,19 +25,21 @@ for image in "${RELEASE_IMAGES[@]}"; do
     grep -q -a -F "$path" "$tested/$image" "$copy/dist/$image" && fail "$image holds the path $path"
   done
 done
-cmp "$copy/dist/SHA256SUMS" "$copy/dist/SHA256SUMS.unsigned" || fail "an unsigned release's two sums differ"
+head -n "${#RELEASE_IMAGES[@]}" "$copy/dist/SHA256SUMS" | cmp - "$copy/dist/SHA256SUMS.unsigned" ||
+  fail "an unsigned release's two sums of its images differ"
 
 again=$(mktemp -d)
 trap 'rm -rf "$again"' EXIT
 for image in "${RELEASE_IMAGES[@]}"; do cp "$tested/$image" "$again/"; done
-write_sums "$again" SHA256SUMS
-# The copy is no commit, so its release carries the note that says so, which the archive holds too.
-cp "$copy/dist/$UNCOMMITTED_NOTE" "$again/"
+# The notices and the bill are the release's own (materials.sh checks them); the copy is no commit, so its
+# release carries the note that says so. The archive holds them too.
+cp "$copy/dist/$NOTICES" "$copy/dist/$BILL" "$copy/dist/$UNCOMMITTED_NOTE" "$again/"
+write_sums "$again" SHA256SUMS "$NOTICES" "$BILL" "$UNCOMMITTED_NOTE"
 archive=$(cd "$copy/dist" && ls Update-*.zip)
 [ "$archive" = "Update-$(cd "$checkout" && release_version).zip" ] || fail "the archive $archive is not named by VERSION"
 make_archive "$again" "$(cat "$copy.epoch")" "$archive"
 cmp "$again/$archive" "$copy/dist/$archive" || fail "$archive differs when made again from the tested images"
-unzip -Z1 "$copy/dist/$archive" | tr '\n' ' ' | grep -qx "Update.exe TkZip.dll SHA256SUMS $UNCOMMITTED_NOTE " ||
-  fail "$archive does not hold exactly Update.exe, TkZip.dll, SHA256SUMS and $UNCOMMITTED_NOTE"
+unzip -Z1 "$copy/dist/$archive" | tr '\n' ' ' | grep -qx "Update.exe TkZip.dll SHA256SUMS $NOTICES $BILL $UNCOMMITTED_NOTE " ||
+  fail "$archive does not hold exactly Update.exe, TkZip.dll, SHA256SUMS, $NOTICES, $BILL and $UNCOMMITTED_NOTE"
 [ $status = 0 ] && echo "the release's images and archive are those of the tested tree, byte for byte"
 exit $status

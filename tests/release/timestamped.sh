@@ -5,56 +5,18 @@
 # signature must carry the timestamp, which verifies against the authority's root, and verify still days after
 # the signer's certificate has expired, where a signature without it no longer does. The release must stop
 # when the authority's root is not the one given, and when the server does not answer. The test ends the
-# server itself.
+# server itself (lib.sh).
 # Usage: timestamped.sh CHECKOUT COPY
 set -euo pipefail
 checkout=$1 copy=$2
 source "$checkout/scripts/lib/release.sh"
 source "$checkout/tests/release/lib.sh"
 work=$(mktemp -d)
-server=
-stop_server() {
-  [ -n "$server" ] || return 0
-  kill "$server" 2>/dev/null || true
-  wait "$server" 2>/dev/null || true
-  server=
-}
 trap 'stop_server; rm -rf "$work"' EXIT
 
 password=throwaway-$$
 make_signer "$work" "$password"
-openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/tsa-root.key" -out "$work/tsa-root.pem" -days 2 \
-  -subj "/CN=Updater test timestamp root" -addext basicConstraints=critical,CA:TRUE \
-  -addext keyUsage=critical,keyCertSign 2>/dev/null
-openssl req -newkey rsa:2048 -nodes -keyout "$work/tsa.key" -out "$work/tsa.csr" -subj "/CN=Updater test timestamps" 2>/dev/null
-openssl x509 -req -in "$work/tsa.csr" -CA "$work/tsa-root.pem" -CAkey "$work/tsa-root.key" -CAcreateserial \
-  -out "$work/tsa.pem" -days 2 -extfile <(printf '%s\n' 'extendedKeyUsage=critical,timeStamping' \
-  'keyUsage=critical,digitalSignature' 'basicConstraints=CA:FALSE') 2>/dev/null
-echo 01 >"$work/tsa.serial"
-cat >"$work/tsa.cnf" <<CONFIG
-[ tsa ]
-default_tsa = authority
-[ authority ]
-serial = $work/tsa.serial
-crypto_device = builtin
-signer_cert = $work/tsa.pem
-certs = $work/tsa.pem
-signer_key = $work/tsa.key
-signer_digest = sha256
-default_policy = 1.3.6.1.4.1.99999.1
-digests = sha256, sha384, sha512
-accuracy = secs:1
-ordering = yes
-ess_cert_id_alg = sha256
-CONFIG
-
-# The server never outlives the test, even where the test is killed before it ends it.
-timeout 600 python3 "$checkout/tests/release/timestamp_authority.py" "$work/tsa.cnf" "$work/port" &
-server=$!
-for _ in $(seq 1 100); do [ -f "$work/port" ] && break; sleep 0.1; done
-[ -f "$work/port" ] || { echo "FAILED: the timestamp authority did not start"; exit 1; }
-url=http://127.0.0.1:$(cat "$work/port")
-export no_proxy=127.0.0.1 NO_PROXY=127.0.0.1
+start_timestamp_authority "$checkout" "$work"
 
 # The copy is no git checkout: released all the same (release_of_copy.sh shows the refusal).
 export SOURCE_DATE_EPOCH RELEASE_ALLOW_CHANGES=1 RELEASE_PFX=$work/signer.pfx RELEASE_PFX_PASSWORD=$password
