@@ -48,9 +48,9 @@ image_verdict() {
   same_image "$shipped" "build/$tree/$image" || faults+=("DIFFERS from $made")
   if is_signed "$shipped"; then
     signed="signed, signature verified"
-    report=$(signature_report "${CHECK_CA:-/etc/ssl/certs/ca-certificates.crt}" "$shipped" "${CHECK_TSA:-}") ||
+    if ! report=$(signature_report "${CHECK_CA:-/etc/ssl/certs/ca-certificates.crt}" "$shipped" "${CHECK_TSA:-}"); then
       faults+=("INVALID SIGNATURE: it does not verify against ${CHECK_CA:-the trusted roots of the system}")
-    if [ -n "${CHECK_TSA:-}" ]; then
+    elif [ -n "${CHECK_TSA:-}" ]; then
       if ! grep -q 'Timestamp time:' <<<"$report"; then
         faults+=("NO TIMESTAMP: its signature carries none")
       elif ! timestamp_verified "$report"; then
