@@ -59,9 +59,10 @@ TEST(RunTraceText, TheFileKeepsTheNewestRunsWithinItsBoundOverManyRuns)
         for (std::size_t i = 0; i < runs.size(); ++i)
             ASSERT_EQ(runs[i], run - static_cast<int>(runs.size() - 1 - i)) << "run " << run;
         const std::size_t dropped = before.size() + next.size() - file.size();
-        if (dropped != 0 && runs.size() > 1)
+        if (dropped != 0) {
             EXPECT_GT(file.size() + RunOf(runs.front() - 1, (runs.front() - 1) % 13).size(), bound)
                 << "an older run was dropped that fitted, run " << run;
+        }
     }
 }
 
@@ -89,7 +90,7 @@ TEST(RunTraceText, BoundedTraceDropsWhatIsNoRunAndCutsARunTooLargeAlone)
     const std::string cut = BoundedTrace("", large, 1000);
     EXPECT_EQ(cut.compare(0, 18, "== run run 9\r\n    "), 0) << cut;
     EXPECT_NE(cut.find(" bytes of this run left out\r\n"), std::string::npos) << cut;
-    EXPECT_EQ(cut.substr(cut.size() - 21), "step 399 of run 9\r\n") << cut;
+    EXPECT_EQ(cut.substr(cut.size() - 19), "step 399 of run 9\r\n") << cut;
 }
 
 // A trace that cannot be saved or read leaves the file as it was and raises nothing.
