@@ -40,6 +40,8 @@ target_compile_options(core PRIVATE ${WARNINGS})
 target_link_libraries(core PUBLIC ${DEPS_PREFIX}/lib/libjpeg.a)
 
 add_library(shell STATIC ${WIN32_SOURCES})
+# The run's trace opens with the program's version.
+target_include_directories(shell PRIVATE ${CMAKE_BINARY_DIR}/resources)
 target_compile_options(shell PRIVATE ${WARNINGS})
 target_link_libraries(shell PUBLIC core)
 
