@@ -81,8 +81,9 @@ TEST(TracedCopies, EachCopyIsTracedWithItsOutcomeAndAHoldThatStaysNamesItsHolder
         std::vector<std::string> parts = c.parts;
         parts.insert(parts.begin(), "copy " + source + " -> " + target);
         EXPECT_NE(TraceLineWith(trace.Text(), parts), "") << c.name << ":\n" << trace.Text();
-        EXPECT_EQ(asked, c.holdersAsked ? std::vector<std::string>{source, target} : std::vector<std::string>{})
-            << c.name;
+        const std::vector<std::string> wanted =
+            c.holdersAsked ? std::vector<std::string>{source, target} : std::vector<std::string>();
+        EXPECT_EQ(asked, wanted) << c.name;
         if (c.held != Held::Nothing)
             EXPECT_NE(TraceLineWith(trace.Text(), {"hold on ", ": error 32 ", " ms, not outlasted"}), "")
                 << c.name << ":\n" << trace.Text();
