@@ -61,8 +61,9 @@ TEST(TracedCopies, EachCopyIsTracedWithItsOutcomeAndAHoldThatStaysNamesItsHolder
         const std::string source = folder.Path() + "Update\\a.txt";
         const std::string target = folder.Path() + "a.txt";
         CreateDirectoryA((folder.Path() + "Update").c_str(), nullptr);
-        if (!c.sourceMissing)
+        if (!c.sourceMissing) {
             ASSERT_TRUE(ScratchFolder::Write(source, "new a")) << c.name;
+        }
         ASSERT_TRUE(ScratchFolder::Write(target, "old a")) << c.name;
         std::optional<FileHold> hold;
         if (c.held != Held::Nothing)
@@ -84,9 +85,10 @@ TEST(TracedCopies, EachCopyIsTracedWithItsOutcomeAndAHoldThatStaysNamesItsHolder
         const std::vector<std::string> wanted =
             c.holdersAsked ? std::vector<std::string>{source, target} : std::vector<std::string>();
         EXPECT_EQ(asked, wanted) << c.name;
-        if (c.held != Held::Nothing)
+        if (c.held != Held::Nothing) {
             EXPECT_NE(TraceLineWith(trace.Text(), {"hold on ", ": error 32 ", " ms, not outlasted"}), "")
                 << c.name << ":\n" << trace.Text();
+        }
     }
 }
 
