@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "archive/ProZipBinding.h"
 #include "common/ApplicationFolder.h"
+#include "common/RunTrace.h"
 #include "common/TemporariesWin32.h"
 #include "common/UnitPublic.h"
 #include "update/ApplierLockWin32.h"
@@ -26,9 +27,14 @@ public:
     {
         return ::ShowMessageBox(text, kind, caption);
     }
+    // Traced with its result and time.
     int ProZip(const std::string& archive, const std::string& target, int mode) override
     {
-        return CallProZip(archive, target, mode);
+        const ULONGLONG startMs = GetTickCount64();
+        const int result = CallProZip(archive, target, mode);
+        TraceStep("archive " + archive + " -> " + target + ": result " + std::to_string(result) + ", " +
+                  std::to_string(GetTickCount64() - startMs) + " ms");
+        return result;
     }
     void LetNextApplierIn() override
     {

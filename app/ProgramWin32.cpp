@@ -6,7 +6,8 @@
 // Decisions: before anything else the program takes its folder's applier lock (update/ApplierLockWin32.h);
 // when another applier holds it, the program ends at once with exit code 0, having made no window, ended
 // no process and touched no file: the update is in the other applier's hands, and a client that starts
-// the applier twice sees nothing go wrong. The window releases the lock when its show handler ends. The
+// the applier twice sees nothing go wrong. The window releases the lock when its show handler ends. Each
+// run's steps are traced for support into the trace file beside the log (app/ProgramTraceWin32.h). The
 // show command of the first showing is the one in the process's STARTUPINFO (normal when
 // it gives none). Should the application or its window fail to be built, the failure is shown when the
 // application exists, and the program ends with exit code 1.
@@ -14,6 +15,7 @@
 
 #include "app/CommandLine.h"
 #include "app/PlaybackHostWin32.h"
+#include "app/ProgramTraceWin32.h"
 #include "app/fUpDateMain.h"
 #include "common/ApplicationFolder.h"
 #include "common/TemporariesWin32.h"
@@ -56,9 +58,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         ApplierLock lock(ApplicationFolder());
         if (lock.HeldByAnother())
             return 0;
+        // The trace begins once the folder is ours, so that one applier's run follows another's in it. The
+        // hand-over to a copy of the applier, where one is made, is traced as it starts the copy.
+        ProgramTrace trace(ApplicationFolder());
         Application application;
         int exitCode = 1;
         RunReportingErrors([&] { exitCode = RunProgram(application, lock); });
+        trace.End(exitCode);
         RemoveTemporariesLeftToEnd();
         return exitCode;
     } catch (...) {

@@ -44,6 +44,8 @@ target_compile_options(core PRIVATE ${WARNINGS})
 target_link_libraries(core PUBLIC ${DEPS_PREFIX}/lib/libjpeg.a)
 
 add_library(shell STATIC ${WIN32_SOURCES})
+# The run's trace opens with the program's version.
+target_include_directories(shell PRIVATE ${CMAKE_BINARY_DIR}/resources)
 target_compile_options(shell PRIVATE ${WARNINGS})
 target_link_libraries(shell PUBLIC core)
 
@@ -53,10 +55,12 @@ if(TKZIP_SOURCES)
   add_library(TkZip SHARED ${TKZIP_SOURCES} ${CMAKE_SOURCE_DIR}/common/AsciiUpper.cpp
                            ${CMAKE_SOURCE_DIR}/common/AsideName.cpp
                            ${CMAKE_SOURCE_DIR}/common/AccessRulesWin32.cpp
+                           ${CMAKE_SOURCE_DIR}/common/Errors.cpp
                            ${CMAKE_SOURCE_DIR}/common/HoldWaits.cpp
                            ${CMAKE_SOURCE_DIR}/common/HoldsWin32.cpp
                            ${CMAKE_SOURCE_DIR}/common/ImageSwap.cpp
                            ${CMAKE_SOURCE_DIR}/common/ReplacementFileWin32.cpp
+                           ${CMAKE_SOURCE_DIR}/common/SystemErrorWin32.cpp
                            ${CMAKE_SOURCE_DIR}/common/TemporariesWin32.cpp
                            ${CMAKE_SOURCE_DIR}/common/WideTextWin32.cpp
                            ${CMAKE_SOURCE_DIR}/tkzip/TkZip.def

@@ -22,9 +22,11 @@ FileHandle OpenSource(const std::string& source, SourceHolds holds)
         return FileHandle(CreateFileA(source.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     };
-    FileHandle file = holds == SourceHolds::Outlasted ? OutlastHolds(open) : open();
-    if (!file)
-        throw EFOpenError(source, SystemErrorText(GetLastError()));
+    FileHandle file = holds == SourceHolds::Outlasted ? OutlastHolds(source, open) : open();
+    if (!file) {
+        const DWORD error = GetLastError();
+        throw EFOpenError(source, SystemErrorText(error), error);
+    }
     return file;
 }
 
@@ -62,9 +64,17 @@ std::unique_ptr<ReplacementFile> WriteStreamCopy(const std::string& source, cons
 
 // Whether an existing target may be replaced is checked when the copy takes its place, so that a new target
 // costs no look-up before its rename. The staged source, our temporary and the target wait within one bound.
-bool CopyFileByStream(const std::string& source, const std::string& target)
+bool InstallStreamCopy(const std::string& source, const std::string& target, unsigned long long& bytes)
 {
     const HoldOperation operation;
     const std::unique_ptr<ReplacementFile> copy = WriteStreamCopy(source, target, SourceHolds::Outlasted);
+    if (copy)
+        bytes = copy->Written();
     return copy && copy->Commit();
+}
+
+bool CopyFileByStream(const std::string& source, const std::string& target)
+{
+    unsigned long long bytes = 0;
+    return InstallStreamCopy(source, target, bytes);
 }

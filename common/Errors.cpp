@@ -1,7 +1,7 @@
 #include "common/Errors.h"
 
-EFOpenError::EFOpenError(const std::string& path, const std::string& reason)
-    : EAppError("Cannot open file \"" + path + "\". " + TrimSystemReason(reason)) {}
+EFOpenError::EFOpenError(const std::string& path, const std::string& reason, unsigned long code)
+    : EAppError("Cannot open file \"" + path + "\". " + TrimSystemReason(reason)), code_(code) {}
 
 EFCreateError::EFCreateError(const std::string& path, const std::string& reason)
     : EAppError("Cannot create file \"" + path + "\". " + TrimSystemReason(reason)) {}

@@ -9,10 +9,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// "Cannot open file "%s". %s": a file could not be opened for reading.
+// "Cannot open file "%s". %s": a file could not be opened for reading. The system's error number, when
+// one was given, goes along for the run's trace; the message never shows it.
 class EFOpenError : public EAppError {
 public:
-    EFOpenError(const std::string& path, const std::string& reason);
+    EFOpenError(const std::string& path, const std::string& reason, unsigned long code = 0);
+    unsigned long Code() const { return code_; }
+
+private:
+    unsigned long code_;
 };
 
 // "Cannot create file "%s". %s": a file could not be created or truncated for writing.

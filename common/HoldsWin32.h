@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 #include "common/HoldWaits.h"
 
@@ -36,19 +37,31 @@ private:
     HoldWait* wait_;
 };
 
-// Runs `attempt` (a Win32 call that sets the last error when its result tests as false) until it succeeds,
-// fails other than by a hold, or the waits of `operation` are spent; the last attempt's result, with its
-// last error. Nothing more than the call is made unless it fails.
-template <typename Attempt>
-auto OutlastHolds(HoldWait& operation, Attempt attempt) -> decltype(attempt())
-{
-    return OutlastHolds(operation, attempt, [] { return IsHold(GetLastError()); });
-}
+// What the run's trace says of one call's waiting (common/RunTrace.h): the file, the hold's error, how long the
+// call waited and whether the hold was outlasted. Nothing when no hold refused the call.
+class HoldSeen {
+public:
+    // Whether the last error is a hold; the first one seen is kept, with its time.
+    bool HeldNow();
+    // Traces the waiting once the call is done; the last error is kept across it.
+    void Trace(const std::string& file, bool outlasted) const;
+    void Trace(const std::wstring& file, bool outlasted) const;
 
-// The same within the operation that lives on this thread, or as an operation of its own.
-template <typename Attempt>
-auto OutlastHolds(Attempt attempt) -> decltype(attempt())
+private:
+    DWORD error_ = ERROR_SUCCESS;
+    ULONGLONG firstMs_ = 0;
+};
+
+// Runs `attempt` (a Win32 call on `file` that sets the last error when its result tests as false) until it
+// succeeds, fails other than by a hold, or the waits of the operation that lives on this thread (or of one
+// of its own) are spent; the last attempt's result, with its last error. A hold met is traced. Nothing more
+// than the call is made unless it fails.
+template <typename Name, typename Attempt>
+auto OutlastHolds(const Name& file, Attempt attempt) -> decltype(attempt())
 {
     const HoldOperation operation;
-    return OutlastHolds(operation.Wait(), attempt);
+    HoldSeen seen;
+    auto result = OutlastHolds(operation.Wait(), attempt, [&] { return seen.HeldNow(); });
+    seen.Trace(file, static_cast<bool>(result));
+    return result;
 }

@@ -158,6 +158,7 @@ bool ReplacementFile::Write(const char* data, std::size_t size)
         DWORD written = 0;
         if (!WriteFile(file_.Get(), data, part, &written, nullptr) || written != part)
             return false;
+        written_ += part;
         data += part;
         size -= part;
     }
@@ -181,8 +182,8 @@ bool ReplacementFile::Commit()
     // ours in use refuses the old file's open as a hold would: it is renamed aside at once, not waited for.
     const auto renameAsNew = [&] { return MoveFileExW(path_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH); };
     const auto replaceOld = [&] { return TakeOldFilesPlace(path_, target_) || TakeImagesPlace(path_, target_); };
-    const bool isNew = OutlastHolds(renameAsNew) != 0;
-    if (!isNew && (GetLastError() != ERROR_ALREADY_EXISTS || !OutlastHolds(replaceOld)))
+    const bool isNew = OutlastHolds(target_, renameAsNew) != 0;
+    if (!isNew && (GetLastError() != ERROR_ALREADY_EXISTS || !OutlastHolds(target_, replaceOld)))
         return false;
     // A new file takes the access rules of its folder once it is there; it is not yet used by anybody then.
     if (isNew)

@@ -26,6 +26,8 @@ public:
 
     // Appends the bytes; false when they could not all be written.
     bool Write(const char* data, std::size_t size);
+    // How many bytes were written.
+    unsigned long long Written() const { return written_; }
 
     // Flushes the file to disk and closes it; false on failure (GetLastError tells why). Commit does it when
     // not done; done apart, on another thread, it lets the disk flush several files at once.
@@ -51,4 +53,5 @@ private:
     std::wstring target_;
     std::wstring path_;
     FileHandle file_;
+    unsigned long long written_ = 0;
 };

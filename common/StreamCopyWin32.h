@@ -16,3 +16,7 @@ enum class SourceHolds { Outlasted, FailAtOnce };
 // may call it.
 std::unique_ptr<ReplacementFile> WriteStreamCopy(const std::string& source, const std::string& target,
                                                  SourceHolds holds);
+
+// CopyFileByStream (common/UnitPublic.h), telling how many bytes the copy wrote: `bytes` is set once they
+// are written and flushed, whether or not the copy then takes the target's place.
+bool InstallStreamCopy(const std::string& source, const std::string& target, unsigned long long& bytes);

@@ -230,7 +230,7 @@ void RemoveTemporariesLeftToEnd()
     if (LeftToEnd().empty())
         return;
     for (const std::wstring& path : LeftToEnd())
-        OutlastHolds([&] { return DeleteFileW(path.c_str()); });
+        OutlastHolds(path, [&] { return DeleteFileW(path.c_str()); });
     LeftToEnd().clear();
     RemoveDirectoryW(TemporariesFolder().c_str());
 }
@@ -276,7 +276,7 @@ void RemoveLeftOver(const std::wstring& path, bool ours)
 {
     const auto remove = [&] { return DeleteFileW(path.c_str()); };
     if (ours)
-        OutlastHolds(remove);
+        OutlastHolds(path, remove);
     else
         remove();
 }

@@ -3,6 +3,8 @@
 #include "common/AllSignalledWin32.h"
 #include "common/HandlesWin32.h"
 #include "common/ImageNameMatch.h"
+#include "common/RunTrace.h"
+#include "common/SystemError.h"
 #include "common/TlHelp32.h"
 #include "common/UnitPublic.h"
 
@@ -39,8 +41,12 @@ bool TerminateProcessById(DWORD processId, const EndProcess& end, std::vector<Ke
     const bool waitable = process.Valid();
     if (!waitable && GetLastError() == ERROR_ACCESS_DENIED)
         process.Reset(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
-    if (!process || !end(process.Get()))
+    if (!process || !end(process.Get())) {
+        const DWORD error = GetLastError();
+        TraceStep("process " + std::to_string(processId) + " not ended, error " + std::to_string(error) + " " +
+                  SystemErrorText(error));
         return false;
+    }
     if (waitable)
         ending.push_back(std::move(process));
     return true;
@@ -69,9 +75,15 @@ bool TerminateProcessesByName(const std::string& name, const EndProcess& end)
     std::vector<KernelHandle> ending;
     for (BOOL more = TlHelp32::Process32First(snapshot.Get(), &entry); more;
          more = TlHelp32::Process32Next(snapshot.Get(), &entry)) {
-        if (ImageNameMatches(ImageNameOf(entry), name, IsSystemLeadByte))
+        if (ImageNameMatches(ImageNameOf(entry), name, IsSystemLeadByte)) {
+            TraceStep("client process " + ImageNameOf(entry) + " (process " + std::to_string(entry.th32ProcessID) +
+                      ") found, asked to end");
             result = TerminateProcessById(entry.th32ProcessID, end, ending);
+        }
     }
-    WaitUntilAllSignalled(ending, kEndsBoundMs);
+    const ULONGLONG startMs = GetTickCount64();
+    const bool allEnded = WaitUntilAllSignalled(ending, kEndsBoundMs);
+    TraceStep("waited " + std::to_string(GetTickCount64() - startMs) + " ms for " + std::to_string(ending.size()) +
+              " client processes to end: " + (allEnded ? "all ended" : "not all ended within the bound"));
     return result;
 }

@@ -37,7 +37,7 @@ std::vector<std::string> TargetNames(const std::wstring& target)
 // source owns the handle from then on. Null when it cannot be opened or read.
 zip_source_t* OpenArchive(const wchar_t* archive)
 {
-    FileHandle file = OutlastHolds([&] {
+    FileHandle file = OutlastHolds(std::wstring(archive), [&] {
         return FileHandle(CreateFileW(archive, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     });

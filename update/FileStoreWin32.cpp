@@ -24,7 +24,7 @@ const DWORD kCopyPiece = 128 * 1024;
 // outlasted.
 FileHandle OpenToRead(const std::string& path)
 {
-    FileHandle file = OutlastHolds([&] {
+    FileHandle file = OutlastHolds(path, [&] {
         return FileHandle(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     });
@@ -132,7 +132,7 @@ private:
     // A moment's hold on the file, by any of its names, is outlasted.
     void Open()
     {
-        handle_ = OutlastHolds([&] {
+        handle_ = OutlastHolds(path_, [&] {
             return FileHandle(CreateFileW(file_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         });
@@ -239,7 +239,7 @@ void FileStoreWin32::SaveFile(const std::string& path, ByteSource& bytes)
     // name, a file another program holds open beyond a moment, or a missing folder fails here as the save
     // would have.
     {
-        const FileHandle probe = OutlastHolds([&] {
+        const FileHandle probe = OutlastHolds(path, [&] {
             return FileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
         });

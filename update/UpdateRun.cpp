@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/FolderPart.h"
+#include "common/RunTrace.h"
 #include "update/ArchiveEntry.h"
 #include "update/CopyReadAhead.h"
 #include "update/EntrySafety.h"
@@ -73,6 +74,7 @@ private:
             return HandleEntry(entry, ahead);
         } catch (const std::exception& error) {
             ahead.Drop();
+            TraceStep("entry " + entry + ": recorded as an error: " + error.what());
             Record(EntryErrorRecord(s_.clock, error.what()));
             return EntryOutcome::Done;
         }
@@ -103,6 +105,7 @@ private:
         if (Install(folder_ + kStagingFolder + entry, target, NamesTheLog(entry)))
             return EntryOutcome::Done;
         ahead.Drop();
+        TraceStep("entry " + entry + ": copy failure, the notice shown and the run ended");
         s_.host.ShowMessageBox(kNoticeOpen + entry + kNoticeClose, kInformationBox, kNoticeCaption);
         Record(CopyFailureRecord(s_.clock, entry));
         return EntryOutcome::CopyFailed;
@@ -155,6 +158,7 @@ void RunUpdate(const std::string& applicationFolder, const UpdateServices& servi
 {
     TextList manifest;
     manifest.LoadFromFile(services.store, applicationFolder + kManifestName);
+    TraceStep("manifest: " + std::to_string(manifest.Count()) + " entries");
     FoldBackLeftLogs(services.store, applicationFolder);
     Run run(applicationFolder, services);
     if (run.InstallEntries(manifest))

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "common/RunTrace.h"
 #include "update/UpdateLog.h"
 
 namespace {
@@ -25,9 +26,11 @@ void RotateSteps(const std::string& folder, FileStore& store, UpdateFiles& files
 
 void RotateVersionFiles(const std::string& applicationFolder, LogText& log, const RotationServices& services)
 {
+    TraceStep("rotation of the version files");
     try {
         RotateSteps(applicationFolder, services.store, services.files);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        TraceStep(std::string("rotation error recorded: ") + error.what());
         AddRecord(log, RotationErrorRecord(services.clock), services.store, applicationFolder);
     }
 }

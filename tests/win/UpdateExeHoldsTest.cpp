@@ -13,6 +13,7 @@
 #include "support/FixturePath.h"
 #include "support/LogRecords.h"
 #include "support/MessageBoxWatcher.h"
+#include "support/TraceLines.h"
 #include "support/UpdaterRun.h"
 
 namespace {
@@ -89,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(HeldFiles, UpdateExeHoldsTest,
 
 // Held for good, the staged file fails as it always did: its entry's record names the sharing violation,
 // and the run goes on to its end. (c.txt is copied ahead while earlier entries are handled: the copy made
-// in turn after it is the one that waits, and records.)
+// in turn after it is the one that waits, and records.) The trace beside the log names the file, the error
+// and the wait, and who held the file: this test's process where Restart Manager answers, else that no
+// holder could be named.
 TEST_F(UpdateExeHoldsTest, AStagedFileHeldForGoodGetsTheOpenErrorRecordAndTheRunGoesOn)
 {
     Stage();
@@ -109,6 +112,18 @@ TEST_F(UpdateExeHoldsTest, AStagedFileHeldForGoodGetsTheOpenErrorRecordAndTheRun
                                               "<no stamp>old record"};
     EXPECT_EQ(RecordsAfterStamps(app.Read("UpLog.dat")), records);
     ExpectRotatedAndRelaunched();
+
+    const std::string trace = app.Read("UpTrace.txt");
+    const std::string staged = app.Folder() + "Update\\c.txt";
+    EXPECT_EQ(trace.rfind("== run ", 0), 0u) << trace;
+    EXPECT_NE(TraceLineWith(trace, {"switches: -UR"}), "") << trace;
+    EXPECT_NE(TraceLineWith(trace, {"hold on " + staged + ": error 32 ", ", waited ", " ms, not outlasted"}), "")
+        << trace;
+    const std::string copy = TraceLineWith(trace, {"copy " + staged + " -> ", ": source not opened, error 32 "});
+    const std::string us = "(process " + std::to_string(GetCurrentProcessId()) + ")";
+    EXPECT_TRUE(copy.find("; no holder could be named") != std::string::npos || copy.find(us) != std::string::npos)
+        << trace;
+    EXPECT_NE(TraceLineWith(trace, {"end, exit code 0"}), "") << trace;
 }
 
 // Held for good, the target is a copy failure as it always was: the notice, its record, the run ended there

@@ -205,11 +205,11 @@ protected:
         return updated;
     }
 
-    // What the application folder holds after a complete run: programs, staged files, targets and log;
-    // the temporaries folder in the staging folder is not among them.
+    // What the application folder holds after a complete run: programs, staged files, targets, log and the
+    // runs' trace; the temporaries folder in the staging folder is not among them.
     std::set<std::string> ExpectedFiles() const
     {
-        std::set<std::string> files = {"Update.exe", "TkZip.dll", "QeltoExam.exe", "UpLog.dat"};
+        std::set<std::string> files = {"Update.exe", "TkZip.dll", "QeltoExam.exe", "UpLog.dat", "UpTrace.txt"};
         for (const std::string& staged : ScratchFolder::FilesBelow(app.Folder(), "Update\\"))
             files.insert(staged);
         for (auto file = files.begin(); file != files.end();)

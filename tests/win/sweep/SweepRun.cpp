@@ -80,6 +80,10 @@ RunOutcome Finish(const UpdaterFixture& app, StartedProcess run, std::size_t rel
     CollectFiles(app.Folder(), outcome.files);
     if (outcome.files.count("UpLog.dat") != 0)
         outcome.files["UpLog.dat"] = WithoutFolder(outcome.files["UpLog.dat"], app.Folder());
+    // The run's trace is ours and tells its times and waits, which differ from case to case: where it is, is
+    // judged, never what it says, so a fault in writing it is sound when the rest of the outcome is unchanged.
+    if (outcome.files.count("UpTrace.txt") != 0)
+        outcome.files["UpTrace.txt"] = "<the run's trace>";
     return outcome;
 }
 
