@@ -249,13 +249,15 @@ std::wstring MakeCopyFolder(const std::wstring& temporaries)
 {
     static unsigned serial = 0;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::wstring folder = temporaries + CopyFolderName(GetCurrentProcessId(), ++serial) + L"\\";
-        if (CreateDirectoryW(folder.c_str(), nullptr))
+        const std::wstring folder = temporaries + CopyFolderName(GetCurrentProcessId(), serial + 1) + L"\\";
+        if (CreateDirectoryW(folder.c_str(), nullptr)) {
+            ++serial;
             return folder;
+        }
         const DWORD error = GetLastError();
-        if (error == ERROR_PATH_NOT_FOUND && MakeTemporariesFolder(temporaries))
-            continue;
-        if (error != ERROR_ALREADY_EXISTS)
+        if (error == ERROR_ALREADY_EXISTS)
+            ++serial;
+        else if (error != ERROR_PATH_NOT_FOUND || !MakeTemporariesFolder(temporaries))
             break;
     }
     return L"";
