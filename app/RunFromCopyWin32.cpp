@@ -63,14 +63,26 @@ bool CopyBytes(const std::wstring& from, const std::wstring& to)
     }
 }
 
+// The file names of an image in the application folder: its own, and its short name where it has another.
+void AddNamesOf(const std::wstring& image, std::vector<std::string>& names)
+{
+    names.push_back(NarrowText(FileNameOf(image), CP_ACP));
+    std::wstring shortPath(MAX_PATH, L'\0');
+    const DWORD length = GetShortPathNameW(image.c_str(), shortPath.data(), MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+        names.push_back(NarrowText(FileNameOf(shortPath.substr(0, length)), CP_ACP));
+}
+
 bool ManifestReplacesOwnImage()
 {
     try {
         FileStoreWin32 store;
         TextList manifest;
         manifest.LoadFromFile(store, ApplicationFolder() + kManifestName);
-        const std::string program = ProgramPath();
-        return AnyReplacesOwnImage(manifest, program.substr(program.find_last_of('\\') + 1));
+        std::vector<std::string> ownNames;
+        AddNamesOf(ModulePath(nullptr), ownNames);
+        AddNamesOf(ThisApplicationFolder() + WideText(kArchiveLibraryName, CP_ACP), ownNames);
+        return AnyReplacesOwnImage(manifest, ownNames);
     } catch (...) {
         return false; // the run in place meets the same failure and reports it
     }

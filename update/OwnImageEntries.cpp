@@ -6,18 +6,21 @@
 
 const char kArchiveLibraryName[] = "TkZip.dll";
 
-bool ReplacesOwnImage(const std::string& entry, const std::string& programName)
+bool ReplacesOwnImage(const std::string& entry, const std::vector<std::string>& ownNames)
 {
     const std::string target = IsArchiveEntry(entry) ? ArchiveTargetOf(entry).name : entry;
     if (UnsafePathReason(entry) || UnsafePathReason(target))
         return false;
-    return NamesSameFile(target, programName) || NamesSameFile(target, kArchiveLibraryName);
+    for (const std::string& name : ownNames)
+        if (NamesSameFile(target, name))
+            return true;
+    return false;
 }
 
-bool AnyReplacesOwnImage(const TextList& manifest, const std::string& programName)
+bool AnyReplacesOwnImage(const TextList& manifest, const std::vector<std::string>& ownNames)
 {
     for (std::size_t i = 0; i < manifest.Count(); ++i)
-        if (ReplacesOwnImage(manifest.Entry(i), programName))
+        if (ReplacesOwnImage(manifest.Entry(i), ownNames))
             return true;
     return false;
 }

@@ -8,14 +8,17 @@
 // names compare as the system resolves them (common/ResolvedName.h). Entries that the run refuses
 // (EntrySafety.h) replace nothing.
 #include <string>
+#include <vector>
 
 #include "update/TextList.h"
 
 // The file name of the library bound to Update.exe.
 extern const char kArchiveLibraryName[];
 
-// Whether the entry's target is the file `programName` (the running program's file name) or the library.
-bool ReplacesOwnImage(const std::string& entry, const std::string& programName);
+// Whether the entry's target is one of the files `ownNames` names in the application folder: the running
+// program's file name and the library's, each also by its short name where the system gave it one (a long
+// name is reached by its short name too).
+bool ReplacesOwnImage(const std::string& entry, const std::vector<std::string>& ownNames);
 
 // Whether any entry of the manifest does.
-bool AnyReplacesOwnImage(const TextList& manifest, const std::string& programName);
+bool AnyReplacesOwnImage(const TextList& manifest, const std::vector<std::string>& ownNames);

@@ -24,17 +24,21 @@ TEST(OwnImageEntries, TargetsNamedAsTheSystemResolvesThem)
         {"a.txt", false},
         {"", false},
     };
+    const std::vector<std::string> own = {"Update.exe", kArchiveLibraryName};
     for (const auto& c : cases)
-        EXPECT_EQ(ReplacesOwnImage(c.entry, "Update.exe"), c.replaces) << c.entry;
-    EXPECT_TRUE(ReplacesOwnImage("upd2.EXE", "Upd2.exe")) << "the program under another name";
-    EXPECT_FALSE(ReplacesOwnImage("Update.exe", "Upd2.exe"));
+        EXPECT_EQ(ReplacesOwnImage(c.entry, own), c.replaces) << c.entry;
+    const std::vector<std::string> renamed = {"Update program.exe", "UPDATE~1.EXE", kArchiveLibraryName};
+    EXPECT_TRUE(ReplacesOwnImage("update program.EXE", renamed)) << "the program under another name";
+    EXPECT_TRUE(ReplacesOwnImage("update~1.exe", renamed)) << "and by its short name";
+    EXPECT_FALSE(ReplacesOwnImage("Update.exe", renamed));
 }
 
 TEST(OwnImageEntries, AnyEntryOfTheManifest)
 {
     TextList manifest;
     manifest.SetText("a.txt\r\nb_dat.zip\r\n");
-    EXPECT_FALSE(AnyReplacesOwnImage(manifest, "Update.exe"));
+    const std::vector<std::string> own = {"Update.exe", kArchiveLibraryName};
+    EXPECT_FALSE(AnyReplacesOwnImage(manifest, own));
     manifest.SetText("a.txt\r\nb_dat.zip\r\nTkZip.dll\r\n");
-    EXPECT_TRUE(AnyReplacesOwnImage(manifest, "Update.exe"));
+    EXPECT_TRUE(AnyReplacesOwnImage(manifest, own));
 }
