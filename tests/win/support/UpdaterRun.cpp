@@ -96,10 +96,10 @@ bool StartedProcess::Ended(DWORD milliseconds) const
     // The copy is running before its starter ends: it has taken the lock over by then.
     for (std::vector<KernelHandle> running = CopiesRunningIn(copies_); !running.empty();
          running = CopiesRunningIn(copies_)) {
-        const DWORD spent = GetTickCount() - start;
-        if (spent > milliseconds || WaitForSingleObject(running.front().Get(), milliseconds - spent) != WAIT_OBJECT_0)
-            return false;
         copy_ = std::move(running.front());
+        const DWORD spent = GetTickCount() - start;
+        if (spent > milliseconds || WaitForSingleObject(copy_.Get(), milliseconds - spent) != WAIT_OBJECT_0)
+            return false;
     }
     return true;
 }

@@ -49,10 +49,12 @@ public:
     DWORD Id() const { return processId_; }
     // True once the process, and every copy it handed over to, has ended, waiting at most `milliseconds`.
     bool Ended(DWORD milliseconds = 30000) const;
-    // The process's exit code, or the last copy's that Ended saw end.
+    // The process's exit code, or the last copy's that Ended saw.
     DWORD ExitCode() const;
     // Whether Ended saw a copy run.
     bool RanACopy() const { return copy_.Valid(); }
+    // The process id of the copy that Ended saw last (the one whose windows and boxes are up); 0 for none.
+    DWORD CopyId() const { return copy_ ? GetProcessId(copy_.Get()) : 0; }
 
 private:
     KernelHandle process_;
