@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -32,12 +33,16 @@ std::string WithoutProcess(const std::string& name)
     return "<process>" + name.substr(dash);
 }
 
-// Every file under the application folder by its relative path, our own named without their process.
+// Every file under the application folder by its relative path, our own (temporaries, images put aside,
+// copy folders) named without their process.
 void CollectFiles(const std::string& folder, std::map<std::string, std::string>& files)
 {
     for (const std::string& relative : ScratchFolder::FilesBelow(folder)) {
-        const std::size_t name = relative.rfind('\\') + 1; // 0 for a file in the folder itself
-        const std::string key = relative.substr(0, name) + WithoutProcess(relative.substr(name));
+        std::string key;
+        for (std::size_t start = 0, end; start <= relative.size(); start = end + 1) {
+            end = std::min(relative.find('\\', start), relative.size());
+            key += (start == 0 ? "" : "\\") + WithoutProcess(relative.substr(start, end - start));
+        }
         files[key] = ScratchFolder::Read(folder + relative);
     }
 }
