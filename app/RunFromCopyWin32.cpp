@@ -45,9 +45,11 @@ std::wstring FileNameOf(const std::wstring& path)
 // The file's bytes written into a new file of that name.
 bool CopyBytes(const std::wstring& from, const std::wstring& to)
 {
-    const FileHandle source(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    const FileHandle copy(CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const DWORD shared = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const FileHandle source(
+        CreateFileW(from.c_str(), GENERIC_READ, shared, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const FileHandle copy(
+        CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!source || !copy)
         return false;
     std::vector<char> buffer(64 * 1024);
@@ -122,8 +124,8 @@ private:
         copy = folder_ + FileNameOf(image);
         if (image.empty() || !CopyBytes(image, copy))
             return false;
-        holds_.emplace_back(
-            CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        holds_.emplace_back(CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
         return holds_.back().Valid();
     }
 
