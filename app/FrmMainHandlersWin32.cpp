@@ -17,6 +17,13 @@ const std::string ClientExeName = "QeltoExam.exe";
 
 namespace {
 
+// The client as the relaunch names it: by its name, which the system looks for in the program's folder first,
+// or, for a copy run from a copy folder, by its path in the application folder.
+std::string ClientToStart()
+{
+    return ClientExeName.empty() || !RunsFromCopy() ? ClientExeName : ApplicationFolder() + ClientExeName;
+}
+
 // The update run's host services as the update window gives them.
 class FrmMainUpdateHost : public UpdateHost {
 public:
@@ -41,7 +48,7 @@ public:
         if (lock_ != nullptr)
             lock_->Release();
     }
-    void RelaunchClient() override { ::RelaunchClient(updateWindow_, ClientExeName); }
+    void RelaunchClient() override { ::RelaunchClient(updateWindow_, ClientToStart()); }
 
 private:
     HWND updateWindow_;

@@ -54,11 +54,14 @@ file(GLOB TKZIP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tkzip/*.cpp)
 if(TKZIP_SOURCES)
   add_library(TkZip SHARED ${TKZIP_SOURCES} ${CMAKE_SOURCE_DIR}/common/AsciiUpper.cpp
                            ${CMAKE_SOURCE_DIR}/common/AsideName.cpp
+                           ${CMAKE_SOURCE_DIR}/common/CopyFolder.cpp
+                           ${CMAKE_SOURCE_DIR}/common/FolderPart.cpp
                            ${CMAKE_SOURCE_DIR}/common/AccessRulesWin32.cpp
                            ${CMAKE_SOURCE_DIR}/common/Errors.cpp
                            ${CMAKE_SOURCE_DIR}/common/HoldWaits.cpp
                            ${CMAKE_SOURCE_DIR}/common/HoldsWin32.cpp
                            ${CMAKE_SOURCE_DIR}/common/ImageSwap.cpp
+                           ${CMAKE_SOURCE_DIR}/common/ModuleFolderWin32.cpp
                            ${CMAKE_SOURCE_DIR}/common/ReplacementFileWin32.cpp
                            ${CMAKE_SOURCE_DIR}/common/SystemErrorWin32.cpp
                            ${CMAKE_SOURCE_DIR}/common/TemporariesWin32.cpp

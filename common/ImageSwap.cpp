@@ -14,7 +14,8 @@ bool SwapImage(ImageRenames& renames, HoldWait& operation)
         newFileIn = renames.PlaceEmpty() && renames.NewFileIn();
         return newFileIn;
     };
-    HoldWait refill(operation.Budget());
+    HoldBudget own(operation.Budget().Clock(), operation.Budget().Bounds());
+    HoldWait refill(own);
     OutlastHolds(refill, fill, held);
     return newFileIn;
 }

@@ -21,6 +21,7 @@ public:
 };
 
 // True when the new file took the image's place. The image aside and the new file in outlast holds within
-// the operation's waits; filling the place again after a failure outlasts them within waits of its own,
-// drawn on the same budget, since the operation's may have been spent by then.
+// the operation's waits; filling the place again after a failure outlasts them within waits of its own, on
+// a budget of its own: the operation's waits and the module's budget may both be spent by then, and an
+// empty place would stop every later run.
 bool SwapImage(ImageRenames& renames, HoldWait& operation);

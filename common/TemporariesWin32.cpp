@@ -9,8 +9,11 @@
 
 #include "common/AccessRulesWin32.h"
 #include "common/AsideName.h"
+#include "common/CopyFolder.h"
 #include "common/HandlesWin32.h"
 #include "common/HoldsWin32.h"
+#include "common/ModuleFolderWin32.h"
+#include "common/ProcessRunsWin32.h"
 
 namespace {
 
@@ -25,15 +28,6 @@ DWORD OwnerOf(const wchar_t* name)
     wchar_t* end = nullptr;
     const unsigned long id = std::wcstoul(name, &end, 10);
     return end != name && *end == L'-' ? static_cast<DWORD>(id) : 0;
-}
-
-// A process that cannot be opened for lack of rights still runs; only an unknown id has ended.
-bool Runs(DWORD processId)
-{
-    const KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
-    if (!process)
-        return GetLastError() != ERROR_INVALID_PARAMETER;
-    return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
 }
 
 // A name that its process keeps for the length of a run ("<process id>-kept-<serial>.tmp").
@@ -53,7 +47,7 @@ bool IsKeptOnlyName(const std::wstring& folder, const wchar_t* name)
 bool OfAnEndedProcess(const wchar_t* name)
 {
     const DWORD owner = OwnerOf(name);
-    return owner != 0 && owner != GetCurrentProcessId() && !Runs(owner);
+    return owner != 0 && owner != GetCurrentProcessId() && !ProcessRuns(owner);
 }
 
 // Nothing of this process is being written while it clears the folder; what it keeps, it removes itself.
@@ -74,26 +68,6 @@ void ForEachTemporary(const std::wstring& folder, const std::function<void(const
         visit(found.cFileName);
 }
 
-// The path of the module (Update.exe or TkZip.dll) that holds this code.
-std::wstring ThisModulePath()
-{
-    HMODULE module = nullptr;
-    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCWSTR>(&ThisModulePath), &module))
-        return L"";
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return L"";
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 } // namespace
 
 bool IsOnlyName(const std::wstring& path)
@@ -105,21 +79,9 @@ bool IsOnlyName(const std::wstring& path)
     return !file || !GetFileInformationByHandle(file.Get(), &information) || information.nNumberOfLinks <= 1;
 }
 
-namespace {
-
-// The application folder: the folder of the module that holds this code, ending in "\\"; empty when unknown.
-std::wstring ThisModuleFolder()
-{
-    const std::wstring module = ThisModulePath();
-    const std::size_t cut = module.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? L"" : module.substr(0, cut + 1);
-}
-
-} // namespace
-
 std::wstring TemporariesFolder()
 {
-    const std::wstring folder = ThisModuleFolder();
+    const std::wstring folder = ThisApplicationFolder();
     return folder.empty() ? L"" : TemporariesFolderOf(folder);
 }
 
@@ -209,7 +171,7 @@ std::wstring ApplicationFolderOf(const std::wstring& temporaries)
 // The file's path relative to the application folder; empty when it lies elsewhere.
 std::wstring RelativeToApplicationFolder(const std::wstring& file)
 {
-    const std::wstring folder = ThisModuleFolder();
+    const std::wstring folder = ThisApplicationFolder();
     const int length = static_cast<int>(folder.size());
     if (folder.empty() || file.size() <= folder.size() ||
         CompareStringOrdinal(file.c_str(), length, folder.c_str(), length, TRUE) != CSTR_EQUAL)
@@ -283,6 +245,52 @@ void RemoveLeftOver(const std::wstring& path, bool ours)
 
 } // namespace
 
+std::wstring MakeCopyFolder(const std::wstring& temporaries)
+{
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::wstring folder = temporaries + CopyFolderName(GetCurrentProcessId(), serial + 1) + L"\\";
+        if (CreateDirectoryW(folder.c_str(), nullptr)) {
+            ++serial;
+            return folder;
+        }
+        const DWORD error = GetLastError();
+        if (error == ERROR_ALREADY_EXISTS)
+            ++serial;
+        else if (error != ERROR_PATH_NOT_FOUND || !MakeTemporariesFolder(temporaries))
+            break;
+    }
+    return L"";
+}
+
+void RemoveCopyFolder(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found{};
+    const FindHandle find(FindFirstFileW((folder + L"*").c_str(), &found));
+    for (bool more = find.Valid(); more; more = FindNextFileW(find.Get(), &found) != 0) {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            continue;
+        DeleteFileW((folder + found.cFileName).c_str());
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+void RemoveLeftCopyFolders(const std::wstring& temporaries)
+{
+    const std::wstring own = ThisModuleFolder();
+    WIN32_FIND_DATAW found{};
+    const FindHandle find(FindFirstFileW((temporaries + L"*-copy-*").c_str(), &found));
+    for (bool more = find.Valid(); more; more = FindNextFileW(find.Get(), &found) != 0) {
+        const unsigned long owner = CopyFolderOwner(found.cFileName);
+        const std::wstring folder = temporaries + found.cFileName + L"\\";
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || owner == 0 ||
+            owner == GetCurrentProcessId() || ProcessRuns(owner) ||
+            CompareStringOrdinal(folder.c_str(), -1, own.c_str(), -1, TRUE) == CSTR_EQUAL)
+            continue;
+        RemoveCopyFolder(folder);
+    }
+}
+
 void RemoveLeftTemporaries(const std::wstring& folder)
 {
     if (folder.empty())
@@ -293,6 +301,7 @@ void RemoveLeftTemporaries(const std::wstring& folder)
         else if (LeftOver(folder, name))
             RemoveLeftOver(folder + name, OwnerOf(name) == GetCurrentProcessId());
     });
+    RemoveLeftCopyFolders(folder);
     RemoveDirectoryW(folder.c_str());
 }
 

@@ -3,7 +3,8 @@
 //
 // Every temporary of Update.exe and TkZip.dll (a replacement being written, see ReplacementFileWin32.h)
 // lives in the folder "~upd\" of the staging folder "Update\" beside the program's files: Update.exe and
-// TkZip.dll sit in the application folder, so both use "<application folder>\Update\~upd\". That is one
+// TkZip.dll sit in the application folder, so both use "<application folder>\Update\~upd\" (a copy run
+// from a copy folder, common/CopyFolder.h, uses that of the application folder it runs for). That is one
 // place of ours, on the volume of every target (targets lie inside the application folder), so that a
 // temporary takes its target's place by a rename; its short names never make an install fail that the
 // target's own path allows; and nothing of ours lands among the client's files. A temporary is named
@@ -89,9 +90,26 @@ public:
 // replacement not committed, whose removal failed then) outlasts a moment's hold (common/HoldsWin32.h).
 // A temporary only ever holds new bytes whose source is still staged, or (a kept name) the log of a run's
 // start, which every save of that run has written into the log again, or which, as the only name left of
-// that log, is not removed here; so removing one never loses a user's file.
+// that log, is not removed here; so removing one never loses a user's file. Copy folders whose maker has
+// ended go too (RemoveLeftCopyFolders).
 void RemoveLeftTemporaries(const std::wstring& folder);
 
 // The paths of the kept names in the folder that ended processes left and that are their files' only
 // names: the log of a killed run's start that an installed file took the place of before a save.
 std::vector<std::wstring> LeftKeptOnlyNames(const std::wstring& folder);
+
+// Copy folders (common/CopyFolder.h): each made fresh for one run's copy of our images, and cleared like every
+// other temporary of ours once the process that made it has ended.
+
+// Makes a new copy folder of this process in the temporaries folder (ending in "\", made when missing):
+// CreateDirectoryW fails on a name that is taken, so the folder is new and nothing lies in it but what this
+// process puts there. Its path, ending in "\"; empty on failure (GetLastError tells why).
+std::wstring MakeCopyFolder(const std::wstring& temporaries);
+
+// Deletes the files of the copy folder (ending in "\"), then the folder. A file that a running program
+// was started from, or has loaded, cannot be deleted: the folder then stays for a later clearing.
+void RemoveCopyFolder(const std::wstring& folder);
+
+// Removes the copy folders in the temporaries folder whose maker has ended, but for the one this module
+// runs from (the copy's maker ends as soon as the copy has taken over).
+void RemoveLeftCopyFolders(const std::wstring& temporaries);

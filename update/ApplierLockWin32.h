@@ -10,6 +10,8 @@
 // exclude each other; making a mutex there needs no privilege. A mutex of that name that this user may
 // not open was made by an applier of another user: that counts as held. Any other failure to make it
 // lets the applier run unlocked, as it did before there was a lock. Windows only.
+#include <windows.h>
+
 #include <string>
 
 #include "common/HandlesWin32.h"
@@ -18,6 +20,12 @@ class ApplierLock {
 public:
     // Takes the folder's lock unless another applier holds it.
     explicit ApplierLock(const std::string& applicationFolder);
+    // The lock handed over by the applier that started this one from a copy of its images and holds the
+    // lock meanwhile (app/RunFromCopyWin32.h): signals `handedOver` and, in the same step, waits for the
+    // lock, so that the lock passes from that applier to this one when that one lets go of it, and no
+    // applier started meanwhile finds it free. Past the wait's bound, or when the signal fails, it counts
+    // as held by another.
+    ApplierLock(const std::string& applicationFolder, HANDLE handedOver);
     ApplierLock(const ApplierLock&) = delete;
     ApplierLock& operator=(const ApplierLock&) = delete;
     ~ApplierLock() { Release(); }

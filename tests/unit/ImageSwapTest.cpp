@@ -78,6 +78,7 @@ TEST(SwapImage, NeverLeavesTheImagesPlaceEmptyWhereARenameCanFillIt)
         Script aside, in, back;
         bool swapped;
         Place place;
+        bool budgetSpent = false;
     } cases[] = {
         {"nothing held", {}, {}, {}, true, Place::NewFile},
         {"the new file held for a moment: waited for", {}, {3}, {}, true, Place::NewFile},
@@ -90,11 +91,15 @@ TEST(SwapImage, NeverLeavesTheImagesPlaceEmptyWhereARenameCanFillIt)
         {"the image held for good: nothing more is tried", {kForGood}, {}, {}, false, Place::Image},
         {"both held for good: the place stays empty, the waits bounded", {}, {kForGood}, {kForGood}, false,
          Place::Empty},
+        {"the budget spent before: the new file held for good, the image aside for a moment: the image back", {},
+         {kForGood}, {3}, false, Place::Image, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeClock clock;
         HoldBudget budget(clock, kHoldBounds);
+        if (c.budgetSpent)
+            budget.Take(kHoldBounds.perBudgetMs);
         HoldWait operation(budget);
         FakeRenames renames(c.aside, c.in, c.back);
 

@@ -2,7 +2,8 @@
 // own go, but for the names this process keeps and an ended process's kept name that is its file's only
 // name; those of a running process and names of other forms stay, and the folder goes once it is empty. An
 // image that an ended process put aside goes back where it came from when that is missing, else it goes;
-// this process's and a running one's stay.
+// this process's and a running one's stay. A copy folder goes with its files once its maker has ended, but
+// for one whose image still runs.
 #include "common/TemporariesWin32.h"
 
 #include <windows.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "common/AsideName.h"
+#include "common/CopyFolder.h"
 #include "common/WideTextWin32.h"
 #include "support/ScratchFolder.h"
 #include "support/UpdaterRun.h"
@@ -115,6 +117,40 @@ TEST(RemoveLeftTemporaries, PutsAnEndedProcesssImageBackWhereItsPlaceIsEmptyElse
         EXPECT_EQ(ScratchFolder::Read(originOf(i)), cases[i].originAfter) << cases[i].why;
     }
     EXPECT_NE(GetFileAttributesA(undecodable.c_str()), INVALID_FILE_ATTRIBUTES) << "an aside of no known origin stays";
+}
+
+// A copy folder is its maker's until that ends; then it goes, but for one that a running program was started
+// from (the copy that does the run, whose maker ended as soon as it took over), which refuses the delete of
+// its image and stays for a later clearing.
+TEST(RemoveLeftTemporaries, RemovesTheCopyFoldersOfEndedMakersButNotOneARunningProgramRunsFrom)
+{
+    ScratchFolder folder("Copies");
+    const std::wstring temporaries = WideText(folder.Path(), CP_ACP);
+    const StartedProcess running = StartSleeper();
+    DWORD ended = 0;
+    {
+        const StartedProcess killed = StartSleeper();
+        ended = killed.Id();
+    }
+    const std::string left = Narrow(CopyFolderName(ended, 1));
+    const std::string live = Narrow(CopyFolderName(running.Id(), 1));
+    const std::string runFrom = Narrow(CopyFolderName(ended, 2));
+    for (const std::string& name : {left, live, runFrom}) {
+        ASSERT_TRUE(CreateDirectoryA((folder.Path() + name).c_str(), nullptr));
+        ASSERT_TRUE(ScratchFolder::Write(folder.Path() + name + "\\TkZip.dll", "copy"));
+    }
+    const std::string program = folder.Path() + runFrom + "\\Sleeper.exe";
+    ASSERT_TRUE(CopyFileA((ProgramsFolder() + "win_tests.exe").c_str(), program.c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((ProgramsFolder() + "TkZip.dll").c_str(), (folder.Path() + runFrom + "\\TkZip.dll").c_str(),
+                          FALSE));
+    SetEnvironmentVariableA("UPDATER_SLEEPER", "1");
+    const StartedProcess fromCopy("\"" + program + "\"", folder.Path(), -1);
+    SetEnvironmentVariableA("UPDATER_SLEEPER", nullptr);
+
+    RemoveLeftTemporaries(temporaries);
+    EXPECT_EQ(GetFileAttributesA((folder.Path() + left).c_str()), INVALID_FILE_ATTRIBUTES) << "its maker has ended";
+    EXPECT_TRUE(ScratchFolder::Read(folder.Path() + live + "\\TkZip.dll") == "copy") << "its maker runs";
+    EXPECT_NE(GetFileAttributesA(program.c_str()), INVALID_FILE_ATTRIBUTES) << "a program runs from it";
 }
 
 } // namespace

@@ -146,9 +146,14 @@ std::wstring OperationLedger::FileOf(const std::wstring& path)
 }
 
 // "<process>-<serial>.tmp" (a temporary), "<process>-aside-<serial>-<origin>.tmp" (an image put aside),
-// "<process>-<kind>-<rest>.tmp" (a kept name); any other name stays.
+// "<process>-<kind>-<rest>.tmp" (a kept name), "<process>-copy-<serial>\<file>" (an image copied for a run
+// handed over to the copy); any other name stays.
 std::wstring OperationLedger::TemporaryName(const std::wstring& full, const std::wstring& name)
 {
+    const std::size_t cut = name.find(L'\\');
+    const std::size_t mark = name.find(L"-copy-");
+    if (cut != std::wstring::npos && mark < cut && AllDigits(name.substr(0, mark)))
+        return std::wstring(Temporaries) + name.substr(mark + 1);
     const std::size_t dash = name.find(L'-');
     const std::size_t dot = name.rfind(L".tmp");
     if (dash == std::wstring::npos || dot == std::wstring::npos || !AllDigits(name.substr(0, dash)))

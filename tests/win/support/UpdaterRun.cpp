@@ -1,9 +1,12 @@
 #include "support/UpdaterRun.h"
 
+#include <tlhelp32.h>
+
 #include <sstream>
 
 #include "common/ApplicationFolder.h"
 #include "common/UnitPublic.h"
+#include "common/WideTextWin32.h"
 #include "support/ProcessWindows.h"
 
 namespace {
@@ -77,20 +80,59 @@ StartedProcess::~StartedProcess()
 {
     if (process_ && !Ended(0)) {
         TerminateProcess(process_.Get(), 1);
+        for (const KernelHandle& copy : copies_.empty() ? std::vector<KernelHandle>() : CopiesRunningIn(copies_))
+            TerminateProcess(copy.Get(), 1);
         Ended();
     }
 }
 
 bool StartedProcess::Ended(DWORD milliseconds) const
 {
-    return WaitForSingleObject(process_.Get(), milliseconds) == WAIT_OBJECT_0;
+    const DWORD start = GetTickCount();
+    if (WaitForSingleObject(process_.Get(), milliseconds) != WAIT_OBJECT_0)
+        return false;
+    if (copies_.empty())
+        return true;
+    // The copy is running before its starter ends: it has taken the lock over by then.
+    for (std::vector<KernelHandle> running = CopiesRunningIn(copies_); !running.empty();
+         running = CopiesRunningIn(copies_)) {
+        copy_ = std::move(running.front());
+        const DWORD spent = GetTickCount() - start;
+        if (spent > milliseconds || WaitForSingleObject(copy_.Get(), milliseconds - spent) != WAIT_OBJECT_0)
+            return false;
+    }
+    return true;
 }
 
 DWORD StartedProcess::ExitCode() const
 {
     DWORD code = 0;
-    GetExitCodeProcess(process_.Get(), &code);
+    GetExitCodeProcess(copy_ ? copy_.Get() : process_.Get(), &code);
     return code;
+}
+
+std::vector<KernelHandle> CopiesRunningIn(const std::string& temporaries)
+{
+    const std::wstring prefix = WideText(temporaries, CP_ACP);
+    std::vector<KernelHandle> copies;
+    const FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (bool more = snapshot && Process32FirstW(snapshot.Get(), &entry); more;
+         more = Process32NextW(snapshot.Get(), &entry)) {
+        KernelHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        wchar_t image[MAX_PATH * 2] = {};
+        DWORD length = MAX_PATH * 2;
+        if (!process || !QueryFullProcessImageNameW(process.Get(), 0, image, &length))
+            continue;
+        const std::wstring path(image, length);
+        if (path.size() > prefix.size() &&
+            CompareStringOrdinal(path.c_str(), static_cast<int>(prefix.size()), prefix.c_str(),
+                                 static_cast<int>(prefix.size()), TRUE) == CSTR_EQUAL &&
+            path.find(L"-copy-", prefix.size()) != std::wstring::npos)
+            copies.push_back(std::move(process));
+    }
+    return copies;
 }
 
 StartedProcess StartSleeper()
@@ -160,8 +202,10 @@ void UpdaterFixture::WriteManifest(const std::vector<std::string>& lines) const
 
 StartedProcess UpdaterFixture::Start(const std::string& arguments, int showCommand, const std::string& currentFolder) const
 {
-    return StartedProcess("\"" + folder_ + programName_ + "\" " + arguments,
-                          currentFolder.empty() ? folder_ : currentFolder, showCommand);
+    StartedProcess run("\"" + folder_ + programName_ + "\" " + arguments, currentFolder.empty() ? folder_ : currentFolder,
+                       showCommand);
+    run.FollowCopiesIn(folder_ + "Update\\~upd\\");
+    return run;
 }
 
 StartedProcess UpdaterFixture::StartClient(const std::string& relative) const

@@ -30,6 +30,11 @@ struct Showing {
 };
 
 // A started process, terminated (and waited for) when the object goes if it is still running.
+//
+// An applier whose run replaces our own images hands the run over to a copy of itself started from a copy
+// folder of the application folder's "Update\~upd\", and ends at once. A process that follows copies
+// (FollowCopiesIn) counts as ended only once no process runs an image from a copy folder there, and its
+// exit code is then the copy's.
 class StartedProcess {
 public:
     StartedProcess(const std::string& commandLine, const std::string& currentFolder, int showCommand);
@@ -38,15 +43,29 @@ public:
     ~StartedProcess();
     StartedProcess(StartedProcess&&) = default;
 
+    // The copies to follow: those run from "<temporaries>*-copy-*\" (temporaries ending in "\").
+    void FollowCopiesIn(const std::string& temporaries) { copies_ = temporaries; }
+
     DWORD Id() const { return processId_; }
-    // True once the process has ended, waiting at most `milliseconds`.
+    // True once the process, and every copy it handed over to, has ended, waiting at most `milliseconds`.
     bool Ended(DWORD milliseconds = 30000) const;
+    // The process's exit code, or the last copy's that Ended saw.
     DWORD ExitCode() const;
+    // Whether Ended saw a copy run.
+    bool RanACopy() const { return copy_.Valid(); }
+    // The process id of the copy that Ended saw last (the one whose windows and boxes are up); 0 for none.
+    DWORD CopyId() const { return copy_ ? GetProcessId(copy_.Get()) : 0; }
 
 private:
     KernelHandle process_;
     DWORD processId_ = 0;
+    std::string copies_;
+    mutable KernelHandle copy_;
 };
+
+// The processes that run an image from a copy folder in the temporaries folder (ending in "\"), opened
+// to be waited for and asked for their exit codes.
+std::vector<KernelHandle> CopiesRunningIn(const std::string& temporaries);
 
 // A copy of the test program that only waits (support/SleeperWin32.cpp), in its own folder.
 StartedProcess StartSleeper();

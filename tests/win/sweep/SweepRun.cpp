@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -31,12 +33,16 @@ std::string WithoutProcess(const std::string& name)
     return "<process>" + name.substr(dash);
 }
 
-// Every file under the application folder by its relative path, our own named without their process.
+// Every file under the application folder by its relative path, our own (temporaries, images put aside,
+// copy folders) named without their process.
 void CollectFiles(const std::string& folder, std::map<std::string, std::string>& files)
 {
     for (const std::string& relative : ScratchFolder::FilesBelow(folder)) {
-        const std::size_t name = relative.rfind('\\') + 1; // 0 for a file in the folder itself
-        const std::string key = relative.substr(0, name) + WithoutProcess(relative.substr(name));
+        std::string key;
+        for (std::size_t start = 0, end; start <= relative.size(); start = end + 1) {
+            end = std::min(relative.find('\\', start), relative.size());
+            key += (start == 0 ? "" : "\\") + WithoutProcess(relative.substr(start, end - start));
+        }
         files[key] = ScratchFolder::Read(folder + relative);
     }
 }
@@ -55,23 +61,36 @@ RunOutcome Finish(const UpdaterFixture& app, StartedProcess run, std::size_t rel
     const std::size_t startsBefore = app.ClientStarts().size();
     RunOutcome outcome;
     {
+        // A run that replaces our images is handed over to a copy, whose boxes and window these are then.
         const MessageBoxWatcher answers(IDOK, {}, run.Id());
+        std::unique_ptr<MessageBoxWatcher> copyAnswers;
+        const auto seenBoxes = [&] {
+            std::vector<SeenMessageBox> seen = answers.Seen();
+            if (copyAnswers) {
+                const std::vector<SeenMessageBox> copy = copyAnswers->Seen();
+                seen.insert(seen.end(), copy.begin(), copy.end());
+            }
+            return seen;
+        };
         const ULONGLONG start = GetTickCount64();
         std::size_t boxes = 0;
         ULONGLONG lastBox = start;
         while (!run.Ended(20) && GetTickCount64() - start < kRunTimeoutMs) {
-            const std::size_t seen = answers.Seen().size();
+            if (!copyAnswers && run.CopyId() != 0)
+                copyAnswers = std::make_unique<MessageBoxWatcher>(IDOK, MessageBoxWatcher::WhileUp{}, run.CopyId());
+            const std::size_t seen = seenBoxes().size();
             if (seen != boxes) {
                 boxes = seen;
                 lastBox = GetTickCount64();
             } else if (boxes > 0 && GetTickCount64() - lastBox > kWindowLeftOpenMs) {
-                if (const HWND window = UpdaterFixture::VisibleWindow(run.Id(), 0))
+                const DWORD windowOf = run.CopyId() != 0 ? run.CopyId() : run.Id();
+                if (const HWND window = UpdaterFixture::VisibleWindow(windowOf, 0))
                     PostMessageA(window, WM_CLOSE, 0, 0);
                 lastBox = GetTickCount64();
             }
         }
         outcome.ended = run.Ended(0);
-        for (const SeenMessageBox& box : answers.Seen())
+        for (const SeenMessageBox& box : seenBoxes())
             outcome.boxes.push_back(WithoutFolder(box.caption + ": " + box.text, app.Folder()));
     }
     for (int wait = 0; wait < 30 && app.ClientStarts().size() < startsBefore + relaunches; ++wait)
@@ -117,7 +136,9 @@ RunOutcome RunInjected(const UpdaterFixture& app, const SweepFault& fault, const
                                                       ProgramsFolder() + "FaultInjector.dll");
     for (const char* name : {"FAULT_TRACE", "FAULT_KIND", "FAULT_AT"})
         SetEnvironmentVariableA(name, nullptr);
-    RunOutcome outcome = Finish(app, StartedProcess(started), relaunches);
+    StartedProcess run(started);
+    run.FollowCopiesIn(app.Folder() + "Update\\~upd\\");
+    RunOutcome outcome = Finish(app, std::move(run), relaunches);
     ReadTrace(trace, outcome);
     return outcome;
 }
