@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 #include "support/PlannedStart.h"
@@ -48,6 +49,11 @@ const Case Cases[] = {
     {"the hand-over refused", "", "HandOver.exe", "refusal", "CreateProcess|update\\~upd\\copy\\handover.exe|1",
      "parent\r\n", false, "fault refusal CreateProcess|update\\~upd\\copy\\handover.exe|1\n", ""},
 };
+
+void PrintTo(const Case& given, std::ostream* out)
+{
+    *out << given.name;
+}
 
 class InjectorFollows : public testing::TestWithParam<Case> {};
 
