@@ -206,9 +206,13 @@ endif()
 add_library(FaultInjector SHARED ${CMAKE_SOURCE_DIR}/tests/win/inject/FaultInjectorWin32.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/FaultPlan.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/FileHooksWin32.cpp
+                                 ${CMAKE_SOURCE_DIR}/tests/win/inject/FollowWin32.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/ImportPatchWin32.cpp
-                                 ${CMAKE_SOURCE_DIR}/tests/win/inject/OperationLedgerWin32.cpp)
+                                 ${CMAKE_SOURCE_DIR}/tests/win/inject/OperationLedgerWin32.cpp
+                                 ${CMAKE_SOURCE_DIR}/tests/win/support/InjectedStart.cpp
+                                 ${CMAKE_SOURCE_DIR}/common/WideTextWin32.cpp)
 set_target_properties(FaultInjector PROPERTIES PREFIX "")
+target_include_directories(FaultInjector PRIVATE ${CMAKE_SOURCE_DIR}/tests/win ${CMAKE_SOURCE_DIR})
 target_compile_options(FaultInjector PRIVATE ${WARNINGS})
 target_link_options(FaultInjector PRIVATE ${STATIC_RUNTIME})
 target_link_libraries(FaultInjector PRIVATE advapi32)
@@ -221,6 +225,12 @@ target_compile_definitions(sweep PRIVATE FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests
 target_link_libraries(sweep PRIVATE shell ${WIN32_LIBS})
 add_dependencies(sweep FaultInjector Update QeltoExam ShowRecorder)
 add_dependencies(win_tests sweep)
+# HandOver.exe: hands over to a copy of itself as the applier does, for the test of the injector's following.
+add_executable(HandOver ${CMAKE_SOURCE_DIR}/tests/win/handover/HandOverWin32.cpp)
+target_compile_options(HandOver PRIVATE ${WARNINGS})
+target_link_options(HandOver PRIVATE ${STATIC_RUNTIME})
+target_link_libraries(HandOver PRIVATE shell32)
+add_dependencies(win_tests HandOver FaultInjector)
 
 # Bitness checks of the shipped i686 images, read from their headers on the build machine (label "bitness"):
 # they run everywhere, also where 32-bit Wine cannot, and catch what only a 32-bit run would show otherwise.

@@ -3,12 +3,15 @@
 // TkZip.dll at its stand-ins for their file calls (GetProcAddress included, for calls looked up at run
 // time), counts every such call and fails the one the plan names (FaultPlan.h). The launcher parks the
 // program's entry on a jump to itself; finding it parked proves the program has not run yet, and telling
-// the launcher through the event "FaultInjectorIn-<process id>" lets it put the entry back.
+// the launcher through the event "FaultInjectorIn-<process id>" lets it put the entry back. A run that hands
+// over to a copy of the program is followed into the copy, which the injector enters the same way
+// (FollowWin32.h).
 #include <windows.h>
 
 #include <string>
 
 #include "FileHooksWin32.h"
+#include "FollowWin32.h"
 #include "ImportPatchWin32.h"
 #include "OperationLedgerWin32.h"
 
@@ -25,7 +28,7 @@ bool EntryParked()
     return entry[0] == 0xEB && entry[1] == 0xFE;
 }
 
-void Enter()
+void Enter(HMODULE self)
 {
     if (!EntryParked())
         return;
@@ -33,6 +36,7 @@ void Enter()
     const HMODULE library = GetModuleHandleW(L"TkZip.dll");
     ledger = new OperationLedger(program, library);
     UseLedger(*ledger);
+    UseFollower(*ledger, self);
     PatchImports(program);
     if (library != nullptr)
         PatchImports(library);
@@ -44,10 +48,10 @@ void Enter()
 
 } // namespace
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)
+BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID)
 {
     if (reason == DLL_PROCESS_ATTACH)
-        Enter();
+        Enter(self);
     else if (reason == DLL_PROCESS_DETACH && ledger != nullptr)
         ledger->Flush();
     return TRUE;

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "FollowWin32.h"
 #include "OperationLedgerWin32.h"
+#include "common/WideTextWin32.h"
 
 namespace {
 
@@ -15,10 +17,7 @@ const unsigned kAll = kAdmitsHold | kAdmitsDiskFull | kAdmitsRefusal;
 
 std::wstring Wide(const char* text)
 {
-    std::wstring wide(std::strlen(text) + 1, L'\0');
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(),
-                                                             static_cast<int>(wide.size())) - 1));
-    return wide;
+    return WideText(text, CP_ACP);
 }
 
 // Only an open for the file's data meets another program's hold without sharing, and only of a file that
@@ -141,6 +140,25 @@ BOOL WINAPI OnMoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags)
 BOOL WINAPI OnMoveFileA(LPCSTR from, LPCSTR to)
 {
     return OnMoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_COPY_ALLOWED);
+}
+
+// A copy is named by the file it makes; a fault lasting on its source meets it too.
+BOOL WINAPI OnCopyFileExW(LPCWSTR from, LPCWSTR to, LPPROGRESS_ROUTINE progress, LPVOID data, LPBOOL cancel,
+                          DWORD flags)
+{
+    const std::wstring source = from;
+    const Verdict verdict = ledger->BeginOnPath("CopyFile", to, kAll, &source);
+    return verdict.fails ? Fail(verdict, FALSE) : CopyFileExW(from, to, progress, data, cancel, flags);
+}
+
+BOOL WINAPI OnCopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists)
+{
+    return OnCopyFileExW(from, to, nullptr, nullptr, nullptr, failIfExists ? COPY_FILE_FAIL_IF_EXISTS : 0);
+}
+
+BOOL WINAPI OnCopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists)
+{
+    return OnCopyFileW(Wide(from).c_str(), Wide(to).c_str(), failIfExists);
 }
 
 BOOL WINAPI OnCreateDirectoryW(LPCWSTR name, LPSECURITY_ATTRIBUTES security)
@@ -294,6 +312,9 @@ const struct {
     {"DeleteFileW", Procedure(OnDeleteFileW)},
     {"MoveFileA", Procedure(OnMoveFileA)},
     {"MoveFileExW", Procedure(OnMoveFileExW)},
+    {"CopyFileA", Procedure(OnCopyFileA)},
+    {"CopyFileW", Procedure(OnCopyFileW)},
+    {"CopyFileExW", Procedure(OnCopyFileExW)},
     {"CreateDirectoryA", Procedure(OnCreateDirectoryA)},
     {"CreateDirectoryW", Procedure(OnCreateDirectoryW)},
     {"RemoveDirectoryW", Procedure(OnRemoveDirectoryW)},
@@ -313,6 +334,8 @@ const struct {
     {"GetTickCount64", Procedure(OnGetTickCount64)},
     {"GetTickCount", Procedure(OnGetTickCount)},
     {"GetProcAddress", Procedure(OnGetProcAddress)},
+    {"CreateProcessA", Procedure(FollowCreateProcessA)},
+    {"CreateProcessW", Procedure(FollowCreateProcessW)},
 };
 
 } // namespace

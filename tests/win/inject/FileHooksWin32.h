@@ -1,6 +1,7 @@
 #pragma once
 // The injector's stand-ins for the file calls of Update.exe and TkZip.dll (and for Sleep and the tick
-// counts, which a hold's waits read): each asks the ledger, then fails as told or makes the real call.
+// counts, which a hold's waits read): each asks the ledger, then fails as told or makes the real call. The
+// table holds the stand-ins that follow a hand-over into the copy too (FollowWin32.h).
 #include <windows.h>
 
 class OperationLedger;

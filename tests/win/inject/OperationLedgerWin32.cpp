@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "common/WideTextWin32.h"
+
 namespace {
 
 std::wstring Environment(const wchar_t* name)
@@ -9,15 +11,6 @@ std::wstring Environment(const wchar_t* name)
     wchar_t value[1024] = {};
     const DWORD length = GetEnvironmentVariableW(name, value, 1024);
     return length > 0 && length < 1024 ? value : L"";
-}
-
-std::string Utf8(const std::wstring& text)
-{
-    std::string bytes(text.size() * 3, '\0');
-    bytes.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                              bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                                              nullptr)));
-    return bytes;
 }
 
 std::wstring Lower(std::wstring text)
@@ -46,16 +39,44 @@ bool AllDigits(const std::wstring& text)
     return !text.empty() && text.find_first_not_of(L"0123456789") == std::wstring::npos;
 }
 
+// A folder of ours, "<process>-<kind>-<serial>" (the copy that a run hands over to), named by its kind.
+std::wstring FolderKind(const std::wstring& folder)
+{
+    const std::size_t first = folder.find(L'-');
+    const std::size_t last = folder.rfind(L'-');
+    if (first == std::wstring::npos || last == first || !AllDigits(folder.substr(0, first)) ||
+        !AllDigits(folder.substr(last + 1)))
+        return folder;
+    return folder.substr(first + 1, last - first - 1);
+}
+
+int GenerationOf(const std::wstring& text)
+{
+    return AllDigits(text) ? std::stoi(text) : 1;
+}
+
+std::wstring FolderFrom(const std::wstring& given, HMODULE program)
+{
+    if (given.empty())
+        return ModuleFolder(program);
+    const std::wstring folder = Lower(given);
+    return folder.back() == L'\\' ? folder : folder + L'\\';
+}
+
 const wchar_t Temporaries[] = L"update\\~upd\\";
 
 } // namespace
 
 OperationLedger::OperationLedger(HMODULE program, HMODULE library)
-    : program_(program), library_(library), folder_(ModuleFolder(program)), tracePath_(Environment(L"FAULT_TRACE"))
+    : program_(program), library_(library), generation_(GenerationOf(Environment(L"FAULT_GENERATION"))),
+      folder_(FolderFrom(Environment(L"FAULT_FOLDER"), program)), traceBase_(Environment(L"FAULT_TRACE"))
 {
     InitializeCriticalSection(&lock_);
-    kind_ = FaultKindNamed(Utf8(Environment(L"FAULT_KIND")));
-    at_ = Utf8(Environment(L"FAULT_AT"));
+    tracePath_ = traceBase_.empty() || generation_ == 1 ? traceBase_ : traceBase_ + L"." + std::to_wstring(generation_);
+    kind_ = FaultKindNamed(NarrowText(Environment(L"FAULT_KIND"), CP_UTF8));
+    at_ = NarrowText(Environment(L"FAULT_AT"), CP_UTF8);
+    begun_ = Environment(L"FAULT_BEGUN") == L"1";
+    faulted_ = Environment(L"FAULT_FAULTED");
 }
 
 OperationLedger::~OperationLedger()
@@ -98,7 +119,8 @@ void OperationLedger::Opened(HANDLE handle, const std::wstring& path)
 Verdict OperationLedger::Begin(const char* function, const std::wstring& file, unsigned admits,
                                const std::wstring* destination)
 {
-    const std::string name = std::string(function) + "|" + Utf8(file);
+    const std::string generation = generation_ > 1 ? std::to_string(generation_) + ":" : "";
+    const std::string name = generation + function + "|" + NarrowText(file, CP_UTF8);
     const std::string key = name + "|" + std::to_string(++occurrences_[name]);
     trace_ += "op " + key + " " + std::to_string(admits) + "\n";
     const Verdict verdict = Decide(key, file, admits, destination);
@@ -146,14 +168,14 @@ std::wstring OperationLedger::FileOf(const std::wstring& path)
 }
 
 // "<process>-<serial>.tmp" (a temporary), "<process>-aside-<serial>-<origin>.tmp" (an image put aside),
-// "<process>-<kind>-<rest>.tmp" (a kept name), "<process>-copy-<serial>\<file>" (an image copied for a run
-// handed over to the copy); any other name stays.
+// "<process>-<kind>-<rest>.tmp" (a kept name), "<process>-<kind>-<serial>" (a folder of ours, the copy's)
+// and the files in it; any other name stays.
 std::wstring OperationLedger::TemporaryName(const std::wstring& full, const std::wstring& name)
 {
-    const std::size_t cut = name.find(L'\\');
-    const std::size_t mark = name.find(L"-copy-");
-    if (cut != std::wstring::npos && mark < cut && AllDigits(name.substr(0, mark)))
-        return std::wstring(Temporaries) + name.substr(mark + 1);
+    const std::size_t slash = name.find(L'\\');
+    const std::wstring folder = name.substr(0, slash);
+    if (FolderKind(folder) != folder)
+        return std::wstring(Temporaries) + FolderKind(folder) + (slash != std::wstring::npos ? name.substr(slash) : L"");
     const std::size_t dash = name.find(L'-');
     const std::size_t dot = name.rfind(L".tmp");
     if (dash == std::wstring::npos || dot == std::wstring::npos || !AllDigits(name.substr(0, dash)))
@@ -192,6 +214,26 @@ ULONGLONG OperationLedger::ClockAhead()
     const ULONGLONG ahead = ahead_;
     LeaveCriticalSection(&lock_);
     return ahead;
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> OperationLedger::NextGeneration()
+{
+    EnterCriticalSection(&lock_);
+    std::vector<std::pair<std::wstring, std::wstring>> plan = {
+        {L"FAULT_GENERATION", std::to_wstring(generation_ + 1)},
+        {L"FAULT_FOLDER", folder_},
+        {L"FAULT_BEGUN", begun_ ? L"1" : L""},
+        {L"FAULT_FAULTED", faulted_},
+    };
+    LeaveCriticalSection(&lock_);
+    return plan;
+}
+
+void OperationLedger::Error(const std::string& text)
+{
+    EnterCriticalSection(&lock_);
+    trace_ += "error " + text + "\n";
+    LeaveCriticalSection(&lock_);
 }
 
 void OperationLedger::Flush()

@@ -13,11 +13,21 @@
 // fault, its Sleep returns at once and the time is added to the clock it reads (GetTickCount64,
 // GetTickCount), so a hold for good costs its bounds in the program's time, not in the sweep's. The waits
 // so counted are written to the trace per image.
+//
+// A run that hands over to a copy of the program (FollowWin32.h) goes on in a process of the next
+// generation, which gets its plan from the environment too: FAULT_GENERATION (1 when absent), FAULT_FOLDER
+// (the application folder, which is no longer the copy's own folder), and FAULT_BEGUN with FAULT_FAULTED
+// when the fault began before the hand-over (a hold for good, a refusal or a full disk outlasts the
+// process that met it first). The keys of generation g > 1 start with "<g>:", so that a plan names an
+// operation of the parent or of the copy; each generation writes its own trace, FAULT_TRACE for the first
+// and "<FAULT_TRACE>.<g>" for the others.
 #include <windows.h>
 
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FaultPlan.h"
 
@@ -43,6 +53,11 @@ public:
     bool SkipsPause(DWORD milliseconds, const void* caller);
     // The milliseconds the program's clock is ahead of the system's.
     ULONGLONG ClockAhead();
+    // The environment of a process that goes on with the run: each variable's name and value, an empty
+    // value for one to remove.
+    std::vector<std::pair<std::wstring, std::wstring>> NextGeneration();
+    // Records in the trace an error of the injector's own, which makes the run's outcome unfit to judge.
+    void Error(const std::string& text);
     // Writes the trace out (at the process's end).
     void Flush();
 
@@ -55,7 +70,9 @@ private:
     CRITICAL_SECTION lock_;
     HMODULE program_;
     HMODULE library_;
+    int generation_ = 1;
     std::wstring folder_; // the application folder, lower case, ending in "\"
+    std::wstring traceBase_;
     std::wstring tracePath_;
     FaultKind kind_ = FaultKind::None;
     std::string at_;

@@ -8,6 +8,11 @@
 
 #include <string>
 
+// Enters the injector at `injector` into a process just made with CREATE_SUSPENDED, as above; its first
+// thread is then left suspended at the entry when `leaveSuspended`, else it runs. Throws when the
+// injector does not come in; the process is then the caller's to end.
+void InjectStarted(const PROCESS_INFORMATION& started, const std::wstring& injector, bool leaveSuspended);
+
 // The started process and its first thread; the caller closes both handles.
 PROCESS_INFORMATION StartInjected(const std::string& commandLine, const std::string& currentFolder,
                                   const std::string& injector);

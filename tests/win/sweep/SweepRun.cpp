@@ -7,8 +7,9 @@
 #include <set>
 #include <sstream>
 
-#include "support/InjectedStart.h"
 #include "support/MessageBoxWatcher.h"
+#include "support/PlannedStart.h"
+#include "support/ProcessFamily.h"
 #include "support/ScratchFolder.h"
 #include "support/UpdaterRun.h"
 
@@ -33,15 +34,15 @@ std::string WithoutProcess(const std::string& name)
     return "<process>" + name.substr(dash);
 }
 
-// Every file under the application folder by its relative path, our own (temporaries, images put aside,
-// copy folders) named without their process.
+// Every file under the application folder by its relative path, our own (and our folders, the copy's)
+// named without their process.
 void CollectFiles(const std::string& folder, std::map<std::string, std::string>& files)
 {
     for (const std::string& relative : ScratchFolder::FilesBelow(folder)) {
         std::string key;
-        for (std::size_t start = 0, end; start <= relative.size(); start = end + 1) {
-            end = std::min(relative.find('\\', start), relative.size());
-            key += (start == 0 ? "" : "\\") + WithoutProcess(relative.substr(start, end - start));
+        for (std::size_t from = 0, to; from <= relative.size(); from = to + 1) {
+            to = std::min(relative.find('\\', from), relative.size());
+            key += (from == 0 ? "" : "\\") + WithoutProcess(relative.substr(from, to - from));
         }
         files[key] = ScratchFolder::Read(folder + relative);
     }
@@ -55,42 +56,62 @@ std::string WithoutFolder(std::string text, const std::string& folder)
     return text;
 }
 
-// Waits for the run's end, answering its boxes and closing a window left open after them.
+// Boxes are answered in every process of the run, as each appears.
+class RunAnswers {
+public:
+    void Follow(const std::vector<DWORD>& ids)
+    {
+        while (watchers_.size() < ids.size())
+            watchers_.push_back(std::make_unique<MessageBoxWatcher>(IDOK, MessageBoxWatcher::WhileUp{},
+                                                                    ids[watchers_.size()]));
+    }
+    std::vector<SeenMessageBox> Seen() const
+    {
+        std::vector<SeenMessageBox> seen;
+        for (const auto& watcher : watchers_) {
+            const std::vector<SeenMessageBox> more = watcher->Seen();
+            seen.insert(seen.end(), more.begin(), more.end());
+        }
+        return seen;
+    }
+
+private:
+    std::vector<std::unique_ptr<MessageBoxWatcher>> watchers_;
+};
+
+void CloseWindowsLeftOpen(const std::vector<DWORD>& ids)
+{
+    for (const DWORD id : ids)
+        if (const HWND window = UpdaterFixture::VisibleWindow(id, 0))
+            PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
+// Waits for the end of every process of the run (the copy it hands over to too), answering their boxes
+// and closing a window left open after them.
 RunOutcome Finish(const UpdaterFixture& app, StartedProcess run, std::size_t relaunches)
 {
     const std::size_t startsBefore = app.ClientStarts().size();
     RunOutcome outcome;
     {
-        // A run that replaces our images is handed over to a copy, whose boxes and window these are then.
-        const MessageBoxWatcher answers(IDOK, {}, run.Id());
-        std::unique_ptr<MessageBoxWatcher> copyAnswers;
-        const auto seenBoxes = [&] {
-            std::vector<SeenMessageBox> seen = answers.Seen();
-            if (copyAnswers) {
-                const std::vector<SeenMessageBox> copy = copyAnswers->Seen();
-                seen.insert(seen.end(), copy.begin(), copy.end());
-            }
-            return seen;
-        };
+        ProcessFamily family(run.Id(), "Update.exe");
+        RunAnswers answers;
         const ULONGLONG start = GetTickCount64();
         std::size_t boxes = 0;
         ULONGLONG lastBox = start;
-        while (!run.Ended(20) && GetTickCount64() - start < kRunTimeoutMs) {
-            if (!copyAnswers && run.CopyId() != 0)
-                copyAnswers = std::make_unique<MessageBoxWatcher>(IDOK, MessageBoxWatcher::WhileUp{}, run.CopyId());
-            const std::size_t seen = seenBoxes().size();
+        while (!family.Ended() && GetTickCount64() - start < kRunTimeoutMs) {
+            answers.Follow(family.Ids());
+            Sleep(20);
+            const std::size_t seen = answers.Seen().size();
             if (seen != boxes) {
                 boxes = seen;
                 lastBox = GetTickCount64();
             } else if (boxes > 0 && GetTickCount64() - lastBox > kWindowLeftOpenMs) {
-                const DWORD windowOf = run.CopyId() != 0 ? run.CopyId() : run.Id();
-                if (const HWND window = UpdaterFixture::VisibleWindow(windowOf, 0))
-                    PostMessageA(window, WM_CLOSE, 0, 0);
+                CloseWindowsLeftOpen(family.Ids());
                 lastBox = GetTickCount64();
             }
         }
-        outcome.ended = run.Ended(0);
-        for (const SeenMessageBox& box : seenBoxes())
+        outcome.ended = family.Ended();
+        for (const SeenMessageBox& box : answers.Seen())
             outcome.boxes.push_back(WithoutFolder(box.caption + ": " + box.text, app.Folder()));
     }
     for (int wait = 0; wait < 30 && app.ClientStarts().size() < startsBefore + relaunches; ++wait)
@@ -106,21 +127,30 @@ RunOutcome Finish(const UpdaterFixture& app, StartedProcess run, std::size_t rel
     return outcome;
 }
 
+bool Exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 void ReadTrace(const std::string& path, RunOutcome& outcome)
 {
     std::istringstream lines(ScratchFolder::Read(path));
+    bool ended = false;
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("op ", 0) == 0)
             outcome.operations.push_back(line.substr(3));
         else if (line.rfind("fault ", 0) == 0)
             outcome.faultLine = line;
+        else if (line.rfind("error ", 0) == 0)
+            outcome.injectorErrors.push_back(line.substr(6));
         else if (line.rfind("waited Update.exe ", 0) == 0)
-            outcome.waitedProgram = std::stoull(line.substr(18));
+            outcome.waitedProgram += std::stoull(line.substr(18));
         else if (line.rfind("waited TkZip.dll ", 0) == 0)
-            outcome.waitedLibrary = std::stoull(line.substr(17));
+            outcome.waitedLibrary += std::stoull(line.substr(17));
         else if (line == "end")
-            outcome.traced = true;
+            ended = true;
     }
+    outcome.traced = outcome.traced && ended;
 }
 
 } // namespace
@@ -128,18 +158,14 @@ void ReadTrace(const std::string& path, RunOutcome& outcome)
 RunOutcome RunInjected(const UpdaterFixture& app, const SweepFault& fault, const std::string& trace,
                        std::size_t relaunches)
 {
-    DeleteFileA(trace.c_str());
-    SetEnvironmentVariableA("FAULT_TRACE", trace.c_str());
-    SetEnvironmentVariableA("FAULT_KIND", FaultKindName(fault.kind));
-    SetEnvironmentVariableA("FAULT_AT", fault.at.c_str());
-    const PROCESS_INFORMATION started = StartInjected("\"" + app.Folder() + "Update.exe\" -UR", app.Folder(),
-                                                      ProgramsFolder() + "FaultInjector.dll");
-    for (const char* name : {"FAULT_TRACE", "FAULT_KIND", "FAULT_AT"})
-        SetEnvironmentVariableA(name, nullptr);
-    StartedProcess run(started);
-    run.FollowCopiesIn(app.Folder() + "Update\\~upd\\");
-    RunOutcome outcome = Finish(app, std::move(run), relaunches);
-    ReadTrace(trace, outcome);
+    for (int generation = 1; Exists(TraceOfGeneration(trace, generation)); ++generation)
+        DeleteFileA(TraceOfGeneration(trace, generation).c_str());
+    const PROCESS_INFORMATION started = StartPlanned("\"" + app.Folder() + "Update.exe\" -UR", app.Folder(), trace,
+                                                     FaultKindName(fault.kind), fault.at);
+    RunOutcome outcome = Finish(app, StartedProcess(started), relaunches);
+    outcome.traced = true;
+    for (int generation = 1; generation == 1 || Exists(TraceOfGeneration(trace, generation)); ++generation)
+        ReadTrace(TraceOfGeneration(trace, generation), outcome);
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One run of the real Update.exe -UR in a staged application folder, with the fault injector or without,
 // answered as a user would: each message box gets OK, and a window left open after its boxes is closed.
+// The run has ended when its last process has: the copy of Update.exe that it hands over to, where it does.
 // What the run left is read back as an outcome.
 #include <map>
 #include <string>
@@ -16,14 +17,16 @@ struct SweepFault {
 };
 
 struct RunOutcome {
-    bool ended = false; // by itself, once its boxes were answered and its window closed
+    bool ended = false; // by itself (every process of it), once its boxes were answered and its window closed
     std::vector<std::string> boxes;
     std::size_t relaunches = 0;
     std::map<std::string, std::string> files; // every file of the application folder: relative path -> bytes
-    // From the injector's trace (injected runs only): the operations in order, each "<key> <admits>", the
-    // fault's line, and the waits of each image in the program's time.
+    // From the injector's traces (injected runs only), of the run and of the copy it hands over to: the
+    // operations in order, each "<key> <admits>", the fault's line, the injector's own errors, and the waits
+    // of each image in the program's time, summed over both.
     std::vector<std::string> operations;
     std::string faultLine;
+    std::vector<std::string> injectorErrors;
     unsigned long long waitedProgram = 0;
     unsigned long long waitedLibrary = 0;
     bool traced = false;
