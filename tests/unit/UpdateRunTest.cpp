@@ -501,6 +501,37 @@ TEST(UpdateRun, InstallingAStagedLogKeepsTheRecordsOfEarlierRuns)
                                      "earlier run"));
 }
 
+// However the entry spells the log, the staged log is installed in one save with the earlier records below
+// its lines, and never copied ahead; an entry that names another file is copied as any other.
+TEST(UpdateRun, AStagedLogIsInstalledWithTheEarlierRecordsHoweverItsEntryIsSpelt)
+{
+    const struct {
+        const char* entry;
+        bool theLog;
+    } cases[] = {
+        {"UpLog.dat", true},          {"UPLOG.DAT", true},        {".\\UpLog.dat", true},
+        {"UpLog.dat.", true},         {"UpLog.dat . ", true},     {"Sub\\UpLog.dat", false},
+        {"UpLog.dat.bak", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        UpdateWorld w;
+        w.disk.journalReadAhead = true;
+        w.disk.folders.insert(w.app + "Sub");
+        w.disk.files[w.app + "UpLog.dat"] = "earlier run\r\n";
+        w.Manifest(std::string("a.txt\r\n") + c.entry);
+        w.Stage("a.txt");
+        w.Stage(c.entry, "staged line\r\n");
+        w.Run();
+        const std::string staged = w.app + "Update\\" + c.entry;
+        EXPECT_EQ(w.Events("ahead " + staged).empty(), c.theLog);
+        EXPECT_EQ(w.Events("copy " + staged).empty(), c.theLog);
+        if (c.theLog) {
+            EXPECT_THAT(w.Log(), ElementsAre("staged line", "earlier run"));
+        }
+    }
+}
+
 TEST(UpdateRun, RotationErrorIsLoggedAboveOlderRecordsAndTheClientIsStillRelaunched)
 {
     UpdateWorld w;
