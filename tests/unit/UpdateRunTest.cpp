@@ -189,6 +189,26 @@ TEST(UpdateRun, SeveralLeftLogsAreFoldedBackNewestFirst)
     }
 }
 
+// A left log whose removal fails after its fold was saved is not folded again by a later run; the older
+// one beside it waits until then, so that it still ends up lowest, once.
+TEST(UpdateRun, ALeftLogThatCouldNotBeRemovedIsFoldedOnce)
+{
+    const std::string older = "C:\\app\\Update\\~upd\\3-kept-1.tmp";
+    const std::string newer = "C:\\app\\Update\\~upd\\3-kept-2.tmp";
+    UpdateWorld w;
+    w.Manifest("");
+    w.disk.files[w.app + "UpLog.dat"] = "staged 2\r\n";
+    w.disk.files[older] = "oldest\r\n";
+    w.disk.files[newer] = "staged 1\r\n";
+    w.disk.leftKept = {{older, 1}, {newer, 2}};
+    w.disk.readOnly.insert(newer);
+    w.Run();
+    w.disk.readOnly.clear();
+    w.Run();
+    EXPECT_THAT(w.Log(), ElementsAre("staged 2", "staged 1", "oldest"));
+    EXPECT_THAT(w.disk.leftKept, IsEmpty());
+}
+
 // A staged log installed over the log: whether the run ends clean, on a copy failure, on an entry error,
 // or by an error that escapes it, the records of earlier runs stay in the log, below what was saved since
 // or below the staged lines, right after the run and after the next one, and nothing of ours is left.
