@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cwchar>
 #include <functional>
@@ -35,6 +36,15 @@ bool IsKept(const wchar_t* name)
 {
     const wchar_t* dash = std::wcschr(name, L'-');
     return dash != nullptr && std::wcsncmp(dash + 1, kKeptMark, std::wcslen(kKeptMark)) == 0;
+}
+
+// The serial of a kept name; 0 for a name of another form.
+unsigned KeptSerialOf(const wchar_t* name)
+{
+    if (!IsKept(name))
+        return 0;
+    const wchar_t* serial = std::wcschr(name, L'-') + 1 + std::wcslen(kKeptMark);
+    return static_cast<unsigned>(std::wcstoul(serial, nullptr, 10));
 }
 
 // A kept name that is its file's only name: the bytes live nowhere else.
@@ -109,16 +119,23 @@ std::wstring KeptName(unsigned long processId, unsigned serial)
 
 namespace {
 
-// Makes a new file of this process in the temporaries folder by `make`, under one name after another
-// (named by `name`) until one is free; the folder is made only when it is missing, since each look-up of
-// a path costs a file system walk. `path` receives the path made, or stays empty on failure.
-bool MakeTemporary(const std::function<std::wstring(unsigned long, unsigned)>& name,
-                   const std::function<bool(const std::wstring&)>& make, std::wstring& path)
+// The next serial of this process's temporaries and asides.
+unsigned NextSerial()
 {
     static std::atomic<unsigned> serial{0}; // replacements are written on several threads
+    return ++serial;
+}
+
+// Makes a new file of this process in the temporaries folder by `make`, under one name after another
+// (named by `name`, given the folder and this process's id) until one is free; the folder is made only when
+// it is missing, since each look-up of a path costs a file system walk. `path` receives the path made, or
+// stays empty on failure.
+bool MakeTemporary(const std::function<std::wstring(const std::wstring&, unsigned long)>& name,
+                   const std::function<bool(const std::wstring&)>& make, std::wstring& path)
+{
     const std::wstring folder = TemporariesFolder();
     for (int attempt = 0; attempt < kNameAttempts && !folder.empty(); ++attempt) {
-        path = folder + name(GetCurrentProcessId(), ++serial);
+        path = folder + name(folder, GetCurrentProcessId());
         if (make(path))
             return true;
         const DWORD error = GetLastError();
@@ -131,12 +148,28 @@ bool MakeTemporary(const std::function<std::wstring(unsigned long, unsigned)>& n
     return false;
 }
 
+// The name of this process's next kept temporary: its serial counts on from the largest kept serial in the
+// folder, so that the kept names tell the order in which runs made them whatever the clock says.
+std::wstring NextKeptName(const std::wstring& folder, unsigned long processId)
+{
+    unsigned largest = 0;
+    ForEachTemporary(folder, [&](const wchar_t* name) { largest = std::max(largest, KeptSerialOf(name)); });
+    return KeptName(processId, largest + 1);
+}
+
 } // namespace
+
+unsigned KeptSerial(const std::wstring& path)
+{
+    const std::size_t cut = path.find_last_of(L'\\');
+    return KeptSerialOf(path.c_str() + (cut == std::wstring::npos ? 0 : cut + 1));
+}
 
 FileHandle CreateTemporary(DWORD access, DWORD flagsAndAttributes, std::wstring& path)
 {
     FileHandle file;
-    MakeTemporary(TemporaryName, [&](const std::wstring& name) {
+    MakeTemporary([](const std::wstring&, unsigned long processId) { return TemporaryName(processId, NextSerial()); },
+                  [&](const std::wstring& name) {
         file.Reset(CreateFileW(name.c_str(), access, 0, nullptr, CREATE_NEW, flagsAndAttributes, nullptr));
         return file.Valid();
     }, path);
@@ -145,8 +178,15 @@ FileHandle CreateTemporary(DWORD access, DWORD flagsAndAttributes, std::wstring&
 
 bool LinkTemporary(const std::wstring& existing, std::wstring& path)
 {
-    return MakeTemporary(KeptName, [&](const std::wstring& name) {
+    return MakeTemporary(NextKeptName, [&](const std::wstring& name) {
         return CreateHardLinkW(name.c_str(), existing.c_str(), nullptr) != 0;
+    }, path);
+}
+
+bool KeepTemporary(const std::wstring& temporary, std::wstring& path)
+{
+    return MakeTemporary(NextKeptName, [&](const std::wstring& name) {
+        return MoveFileExW(temporary.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
     }, path);
 }
 
@@ -204,7 +244,7 @@ bool MoveAside(const std::wstring& file, std::wstring& path)
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    return MakeTemporary([&](unsigned long processId, unsigned serial) { return AsideName(processId, serial, origin); },
+    return MakeTemporary([&](const std::wstring&, unsigned long processId) { return AsideName(processId, NextSerial(), origin); },
                          [&](const std::wstring& name) {
                              return MoveFileExW(file.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
                          },

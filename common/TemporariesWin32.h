@@ -32,10 +32,15 @@ bool MakeTemporariesFolder(const std::wstring& folder);
 // The name of a process's serial-th temporary.
 std::wstring TemporaryName(unsigned long processId, unsigned serial);
 
-// The name of a process's serial-th kept temporary, a name it keeps for the length of a run and removes
-// itself: its own clearing of the folder (a ProZip call in the same process) leaves it, while the clearing
-// by any later run removes it once the process has ended.
+// The name of a process's kept temporary of that serial, a name it keeps for the length of a run and
+// removes itself: its own clearing of the folder (a ProZip call in the same process) leaves it, while the
+// clearing by any later run removes it once the process has ended. A kept name's serial counts on from the
+// largest in the folder when it is made, so that of the kept names found together, the larger serial was
+// made by the later run, whatever the clock said meanwhile.
 std::wstring KeptName(unsigned long processId, unsigned serial);
+
+// The serial of the kept name that the path ends in; 0 for another name.
+unsigned KeptSerial(const std::wstring& path);
 
 // Creates a new temporary of this process in this module's temporaries folder (made when missing), with
 // CreateFileW's access and flags and no sharing; `path` receives its path. Any thread may call it. An invalid handle on failure
@@ -47,6 +52,10 @@ FileHandle CreateTemporary(DWORD access, DWORD flagsAndAttributes, std::wstring&
 // that cannot be done (a file system without hard links: FAT32), GetLastError telling why; `path` is then
 // empty.
 bool LinkTemporary(const std::wstring& existing, std::wstring& path);
+
+// Renames a temporary of this process (CreateTemporary, closed) to a kept name of its own, as LinkTemporary
+// names a link; `path` receives it. False when the rename fails (GetLastError tells why), `path` then empty.
+bool KeepTemporary(const std::wstring& temporary, std::wstring& path);
 
 // True when the file has no other name, or when that cannot be told (another name, as a kept log's own,
 // lets a kept name be removed).

@@ -55,8 +55,8 @@ public:
 
 // A file that a run ended without letting go of (FileStore::KeepFile).
 struct LeftKeptFile {
-    std::string path;                // in the store's own place
-    unsigned long long lastWritten;  // when its bytes were last written, in the store's ticks: later is larger
+    std::string path;          // in the store's own place
+    unsigned long long order;  // the order in which runs kept the files found together: a later run's is larger
 };
 
 class FileStore {
@@ -89,6 +89,6 @@ public:
     // The files (readable by ReadInPieces) that a run ended without letting go of (KeepFile) and that have
     // no other name now: their bytes live nowhere else.
     virtual std::vector<LeftKeptFile> LeftKeptFiles() = 0;
-    // Removes such a file once its bytes are safe elsewhere.
-    virtual void ForgetLeftKeptFile(const std::string& path) = 0;
+    // Removes such a file once its bytes are safe elsewhere; false when it stays.
+    virtual bool ForgetLeftKeptFile(const std::string& path) = 0;
 };

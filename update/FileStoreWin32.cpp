@@ -73,30 +73,24 @@ bool CopyInto(const FileHandle& source, const std::string& path, const FileHandl
     return true;
 }
 
-// A kept file copied into our temporaries folder, which the system removes when the copy is closed (also
-// when the process is killed): a log of any size costs the run the memory of a piece.
-class KeptCopy : public KeptFile {
-public:
-    KeptCopy(FileHandle copy, std::string path) : copy_(std::move(copy)), path_(std::move(path)) {}
-
-    void Rewind() override
+// Copies the rest of the source into a temporary of ours, which then takes a kept name: a kill meanwhile
+// leaves an ordinary temporary, never a kept name of part of the file. False when no copy could be kept
+// (`kept` then empty); a source that cannot be read raises EFOpenError.
+bool CopyToKeptName(const FileHandle& source, const std::string& path, std::wstring& kept)
+{
+    std::wstring temporary;
+    bool copied = false;
     {
-        if (!SetFilePointerEx(copy_.Get(), {}, nullptr, FILE_BEGIN))
-            throw EFOpenError(path_, SystemErrorText(GetLastError()));
+        const FileHandle copy = CreateTemporary(GENERIC_WRITE, FILE_ATTRIBUTE_TEMPORARY, temporary);
+        if (!copy)
+            return false;
+        copied = CopyInto(source, path, copy);
     }
-
-    std::size_t Read(char* buffer, std::size_t size) override { return ReadPiece(copy_, path_, buffer, size); }
-
-    void StopReading() override {}
-
-    // The copy tells nothing of the file; it goes when closed, whatever is asked.
-    bool MayBeTheOnlyCopy() override { return true; }
-    void LeaveForALaterRun() override {}
-
-private:
-    FileHandle copy_;
-    const std::string path_; // the kept file's, named by errors
-};
+    if (copied && KeepTemporary(temporary, kept))
+        return true;
+    RemoveTemporary(temporary);
+    return false;
+}
 
 // A file read by its path, opened only while it is read: on Windows a file that a handle holds open cannot
 // be renamed over, whichever of its names the handle was opened by.
@@ -146,35 +140,37 @@ private:
     bool stopped_ = false; // read to its end or stopped: nothing more until a Rewind
 };
 
-// A kept file under a second name of ours (a hard link in our temporaries folder): when a save or an
-// installed file is renamed over the file's own name, the bytes it held live on under ours, at no cost
-// of a copy. The name goes with the object, unless left for a later run; one left by a killed run goes
-// with the next run's clearing of our temporaries while the file has another name.
-class KeptLink : public KeptFile {
+// A kept file under a kept name of ours in our temporaries folder: a hard link, whose bytes live on under
+// our name when a save or an installed file is renamed over the file's own name, at no cost of a copy; or
+// a copy, where no link can be made. The name goes with the object, unless left for a later run. One left
+// by a killed run goes with the next run's clearing of our temporaries while the file has another name; as
+// its file's only name (a copy, or a link whose file took no other), the next run folds it back first.
+class KeptUnderOurName : public KeptFile {
 public:
-    KeptLink(std::wstring link, std::string path) : link_(link), reader_(std::move(link), std::move(path)) {}
-    KeptLink(const KeptLink&) = delete;
-    KeptLink& operator=(const KeptLink&) = delete;
+    KeptUnderOurName(std::wstring name, std::string path) : name_(name), reader_(std::move(name), std::move(path)) {}
+    KeptUnderOurName(const KeptUnderOurName&) = delete;
+    KeptUnderOurName& operator=(const KeptUnderOurName&) = delete;
 
     // A name that cannot be removed now (a program holds the log without letting it be deleted) is tried
     // again as the program ends.
-    ~KeptLink() override
+    ~KeptUnderOurName() override
     {
         reader_.StopReading();
         if (!left_)
-            RemoveTemporary(link_);
+            RemoveTemporary(name_);
     }
 
     void Rewind() override { reader_.Rewind(); }
     std::size_t Read(char* buffer, std::size_t size) override { return reader_.Read(buffer, size); }
     void StopReading() override { reader_.StopReading(); }
 
-    // Our name is the file's last one once a save or an installed file has taken the file's own name.
-    bool MayBeTheOnlyCopy() override { return IsOnlyName(link_); }
+    // A link is the file's last name once a save or an installed file has taken the file's own name; a
+    // copy always is.
+    bool MayBeTheOnlyCopy() override { return IsOnlyName(name_); }
     void LeaveForALaterRun() override { left_ = true; }
 
 private:
-    const std::wstring link_;
+    const std::wstring name_;
     PathReader reader_;
     bool left_ = false;
 };
@@ -221,14 +217,12 @@ std::unique_ptr<KeptFile> FileStoreWin32::KeepFile(const std::string& path)
         source.Reset(); // the link is made while nothing of ours holds the file open
         std::wstring link;
         if (LinkTemporary(WideText(path, CP_ACP), link))
-            return std::make_unique<KeptLink>(std::move(link), path);
+            return std::make_unique<KeptUnderOurName>(std::move(link), path);
         source = OpenToRead(path);
     }
-    std::wstring copyPath;
-    FileHandle copy = CreateTemporary(GENERIC_READ | GENERIC_WRITE,
-                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, copyPath);
-    if (copy && CopyInto(source, path, copy))
-        return std::make_unique<KeptCopy>(std::move(copy), path);
+    std::wstring copy;
+    if (CopyToKeptName(source, path, copy))
+        return std::make_unique<KeptUnderOurName>(std::move(copy), path);
     return std::make_unique<KeptBytes>(ReadAll(source, path));
 }
 
@@ -276,16 +270,12 @@ bool FileStoreWin32::FileExists(const std::string& path)
 std::vector<LeftKeptFile> FileStoreWin32::LeftKeptFiles()
 {
     std::vector<LeftKeptFile> files;
-    for (const std::wstring& path : LeftKeptOnlyNames(TemporariesFolder())) {
-        WIN32_FILE_ATTRIBUTE_DATA data{};
-        GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data);
-        const ULARGE_INTEGER written{{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}};
-        files.push_back({NarrowText(path, CP_ACP), written.QuadPart});
-    }
+    for (const std::wstring& path : LeftKeptOnlyNames(TemporariesFolder()))
+        files.push_back({NarrowText(path, CP_ACP), KeptSerial(path)});
     return files;
 }
 
-void FileStoreWin32::ForgetLeftKeptFile(const std::string& path)
+bool FileStoreWin32::ForgetLeftKeptFile(const std::string& path)
 {
-    DeleteFileA(path.c_str());
+    return DeleteFileA(path.c_str()) != 0;
 }

@@ -123,13 +123,14 @@ void FoldBackLeftLogs(FileStore& store, const std::string& applicationFolder)
     const std::string logPath = UpdateLogPath(applicationFolder);
     std::vector<LeftKeptFile> left = store.LeftKeptFiles();
     std::stable_sort(left.begin(), left.end(),
-                     [](const LeftKeptFile& a, const LeftKeptFile& b) { return a.lastWritten > b.lastWritten; });
+                     [](const LeftKeptFile& a, const LeftKeptFile& b) { return a.order > b.order; });
     for (const LeftKeptFile& kept : left) {
         try {
             FoldBack(store, logPath, *store.ReadInPieces(kept.path));
-            store.ForgetLeftKeptFile(kept.path);
+            if (!store.ForgetLeftKeptFile(kept.path))
+                return;
         } catch (const std::exception&) {
-            // Kept for a later run: its records are safe where they are.
+            return; // kept for a later run, and the older ones with it: their records are safe where they are
         }
     }
 }

@@ -14,8 +14,10 @@
 #include "update/UpdateLog.h"
 
 // At a run's start: folds back every kept file that ended runs left as their files' only names, the newest
-// first (by when its bytes were last written), so that the oldest records end up lowest, as the log orders
-// them; each is removed once folded back.
+// first (by the order in which the runs kept them, never by a clock), so that the oldest records end up
+// lowest, as the log orders them; each is removed once folded back. One that cannot be folded back or
+// removed ends the folding: the older ones wait with it for a later run, which then finds its lines still at
+// the log's end and does not add them twice.
 void FoldBackLeftLogs(FileStore& store, const std::string& applicationFolder);
 
 // Installs a staged log over the log in one save: its lines, then the earlier log's below them unless it

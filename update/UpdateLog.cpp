@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "common/AsciiUpper.h"
+#include "common/ResolvedName.h"
 #include "update/NormalisedReading.h"
 #include "update/NormalisedText.h"
 #include "update/Timestamp.h"
@@ -52,7 +52,7 @@ std::string UpdateLogPath(const std::string& applicationFolder)
 
 bool NamesTheLog(const std::string& entry)
 {
-    return AsciiUpperCase(entry) == AsciiUpperCase(kLogName);
+    return NamesSameFile(entry, kLogName);
 }
 
 LogText OpenLog(FileStore& store, const std::string& applicationFolder)

@@ -21,8 +21,9 @@ struct LogText {
 // The log file's path: the application folder followed directly by "UpLog.dat".
 std::string UpdateLogPath(const std::string& applicationFolder);
 
-// Whether a manifest entry (a path relative to the application folder) installs over the log: it is
-// "UpLog.dat", ASCII letter case ignored, as Windows finds names.
+// Whether a manifest entry (a path relative to the application folder) installs over the log: it reaches
+// "UpLog.dat" as the system resolves names ("UPLOG.DAT", ".\UpLog.dat", "UpLog.dat. ", common/ResolvedName.h).
+// Every question "is this entry the log" is asked here.
 bool NamesTheLog(const std::string& entry);
 
 // Reads the log that the presence test finds, once, at the start of a run (EFOpenError when it cannot be

@@ -111,12 +111,14 @@ private:
         return EntryOutcome::CopyFailed;
     }
 
-    // A staged log takes the records of earlier runs along into the log's place (LeftLogRecovery.h).
+    // A staged log takes the records of earlier runs along into the log's place (LeftLogRecovery.h),
+    // however the entry spells its name.
     bool Install(const std::string& source, const std::string& target, bool overTheLog)
     {
         if (!overTheLog || log_.earlier == nullptr)
             return s_.files.CopyFileByStream(source, target);
-        return InstallLogWithEarlierRecords(s_.store, target, *s_.store.ReadInPieces(source), *log_.earlier);
+        return InstallLogWithEarlierRecords(s_.store, UpdateLogPath(folder_), *s_.store.ReadInPieces(source),
+                                            *log_.earlier);
     }
 
     void InstallArchive(const std::string& entry)

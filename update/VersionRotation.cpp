@@ -15,11 +15,15 @@ void RotateSteps(const std::string& folder, FileStore& store, UpdateFiles& files
 {
     const std::string current = folder + kVersionFile;
     const std::string backup = folder + kBackupVersionFile;
-    if (store.FileExists(backup))
+    const std::string staged = folder + kStagedVersionFile;
+    const bool hasCurrent = store.FileExists(current);
+    // Without a current file beside a staged one, a rotation was cut between its renames: the backup is
+    // the previous release's file and stays.
+    if (store.FileExists(backup) && (hasCurrent || !store.FileExists(staged)))
         files.RemoveFile(backup);
-    if (store.FileExists(current))
+    if (hasCurrent)
         files.RenameFile(current, backup);
-    files.RenameFile(folder + kStagedVersionFile, current);
+    files.RenameFile(staged, current);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ public:
 
     // No run was killed here.
     std::vector<LeftKeptFile> LeftKeptFiles() override { return {}; }
-    void ForgetLeftKeptFile(const std::string&) override {}
+    bool ForgetLeftKeptFile(const std::string&) override { return true; }
 
 private:
     std::vector<std::shared_ptr<bool>> kept_;

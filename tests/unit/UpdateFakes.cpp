@@ -59,7 +59,10 @@ public:
         const std::string name = FolderPartOf(path_) + "Update\\~upd\\left-" + std::to_string(disk_.leftKept.size() + 1) + ".tmp";
         journal_.push_back("leave " + name);
         disk_.files[name] = bytes_;
-        disk_.leftKept.push_back({name, written_});
+        unsigned long long order = 0;
+        for (const LeftKeptFile& kept : disk_.leftKept)
+            order = std::max(order, kept.order);
+        disk_.leftKept.push_back({name, order + 1});
     }
 
     bool MayBeTheOnlyCopy() override
@@ -111,13 +114,16 @@ void FakeDisk::SaveFile(const std::string& path, ByteSource& bytes)
     Written(path);
 }
 
-void FakeDisk::ForgetLeftKeptFile(const std::string& path)
+bool FakeDisk::ForgetLeftKeptFile(const std::string& path)
 {
     Note("forget " + path);
+    if (readOnly.count(path) != 0)
+        return false;
     files.erase(path);
     leftKept.erase(std::remove_if(leftKept.begin(), leftKept.end(),
                                   [&](const LeftKeptFile& kept) { return kept.path == path; }),
                    leftKept.end());
+    return true;
 }
 
 bool FakeDisk::FileExists(const std::string& path)

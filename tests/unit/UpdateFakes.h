@@ -42,15 +42,15 @@ public:
 
     std::string ReadWholeFile(const std::string& path) override;
     // Journalled ("keep <path>"). A kept file tells whether the file has been written or removed since; one
-    // left for a later run goes among `leftKept` as "<folder of the file>Update\~upd\left-<n>.tmp", with
-    // its file's last write, journalled ("leave <path>").
+    // left for a later run goes among `leftKept` as "<folder of the file>Update\~upd\left-<n>.tmp", ordered
+    // after those there, journalled ("leave <path>").
     std::unique_ptr<KeptFile> KeepFile(const std::string& path) override;
     void SaveFile(const std::string& path, ByteSource& bytes) override;
     // Journalled ("pieces <path>"); raises as ReadWholeFile would.
     std::unique_ptr<PieceReader> ReadInPieces(const std::string& path) override;
     bool FileExists(const std::string& path) override;
     std::vector<LeftKeptFile> LeftKeptFiles() override { return leftKept; }
-    void ForgetLeftKeptFile(const std::string& path) override;
+    bool ForgetLeftKeptFile(const std::string& path) override;
 
     // The bytes of a file that can be opened; raises EFOpenError as opening it would.
     const std::string& Opened(const std::string& path) const;

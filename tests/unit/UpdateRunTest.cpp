@@ -189,6 +189,26 @@ TEST(UpdateRun, SeveralLeftLogsAreFoldedBackNewestFirst)
     }
 }
 
+// A left log whose removal fails after its fold was saved is not folded again by a later run; the older
+// one beside it waits until then, so that it still ends up lowest, once.
+TEST(UpdateRun, ALeftLogThatCouldNotBeRemovedIsFoldedOnce)
+{
+    const std::string older = "C:\\app\\Update\\~upd\\3-kept-1.tmp";
+    const std::string newer = "C:\\app\\Update\\~upd\\3-kept-2.tmp";
+    UpdateWorld w;
+    w.Manifest("");
+    w.disk.files[w.app + "UpLog.dat"] = "staged 2\r\n";
+    w.disk.files[older] = "oldest\r\n";
+    w.disk.files[newer] = "staged 1\r\n";
+    w.disk.leftKept = {{older, 1}, {newer, 2}};
+    w.disk.readOnly.insert(newer);
+    w.Run();
+    w.disk.readOnly.clear();
+    w.Run();
+    EXPECT_THAT(w.Log(), ElementsAre("staged 2", "staged 1", "oldest"));
+    EXPECT_THAT(w.disk.leftKept, IsEmpty());
+}
+
 // A staged log installed over the log: whether the run ends clean, on a copy failure, on an entry error,
 // or by an error that escapes it, the records of earlier runs stay in the log, below what was saved since
 // or below the staged lines, right after the run and after the next one, and nothing of ours is left.
@@ -499,6 +519,37 @@ TEST(UpdateRun, InstallingAStagedLogKeepsTheRecordsOfEarlierRuns)
 
     EXPECT_THAT(w.Log(), ElementsAre("2008/5/7 9:05:03,Cannot open file \"C:\\app\\Update\\missing.txt\". Not found",
                                      "earlier run"));
+}
+
+// However the entry spells the log, the staged log is installed in one save with the earlier records below
+// its lines, and never copied ahead; an entry that names another file is copied as any other.
+TEST(UpdateRun, AStagedLogIsInstalledWithTheEarlierRecordsHoweverItsEntryIsSpelt)
+{
+    const struct {
+        const char* entry;
+        bool theLog;
+    } cases[] = {
+        {"UpLog.dat", true},          {"UPLOG.DAT", true},        {".\\UpLog.dat", true},
+        {"UpLog.dat.", true},         {"UpLog.dat . ", true},     {"Sub\\UpLog.dat", false},
+        {"UpLog.dat.bak", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        UpdateWorld w;
+        w.disk.journalReadAhead = true;
+        w.disk.folders.insert(w.app + "Sub");
+        w.disk.files[w.app + "UpLog.dat"] = "earlier run\r\n";
+        w.Manifest(std::string("a.txt\r\n") + c.entry);
+        w.Stage("a.txt");
+        w.Stage(c.entry, "staged line\r\n");
+        w.Run();
+        const std::string staged = w.app + "Update\\" + c.entry;
+        EXPECT_EQ(w.Events("ahead " + staged).empty(), c.theLog);
+        EXPECT_EQ(w.Events("copy " + staged).empty(), c.theLog);
+        if (c.theLog) {
+            EXPECT_THAT(w.Log(), ElementsAre("staged line", "earlier run"));
+        }
+    }
 }
 
 TEST(UpdateRun, RotationErrorIsLoggedAboveOlderRecordsAndTheClientIsStillRelaunched)

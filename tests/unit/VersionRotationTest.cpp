@@ -57,6 +57,9 @@ TEST(VersionRotation, StagedFileBecomesCurrentAndCurrentBecomesBackup)
         {"only the staged one", {{"QeltoU2.dat", "u2"}}, "", {{"QeltoUp.dat", "u2"}}},
         {"none", {}, "", {}},
         {"staged one missing", {{"QeltoUp.dat", "dat"}}, "", {{"QeltoUp.bak", "dat"}}},
+        {"cut between its renames", {{"QeltoUp.bak", "dat"}, {"QeltoU2.dat", "u2"}}, "",
+         {{"QeltoUp.bak", "dat"}, {"QeltoUp.dat", "u2"}}},
+        {"only the backup", {{"QeltoUp.bak", "bak"}}, "", {}},
         {"backup undeletable", {{"QeltoUp.bak", "bak"}, {"QeltoUp.dat", "dat"}, {"QeltoU2.dat", "u2"}},
          "QeltoUp.bak", {{"QeltoUp.bak", "bak"}, {"QeltoUp.dat", "dat"}, {"QeltoU2.dat", "u2"}}},
     };

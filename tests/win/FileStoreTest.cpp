@@ -15,6 +15,7 @@
 
 #include "common/Errors.h"
 #include "common/HandlesWin32.h"
+#include "common/HoldsWin32.h"
 #include "common/SystemError.h"
 #include "common/TemporariesWin32.h"
 #include "common/WideTextWin32.h"
@@ -213,6 +214,22 @@ TEST_F(FileStoreTest, AKeptFileKeepsItsBytesWhateverTakesItsPlace)
     }
     EXPECT_EQ(ErrorText([&] { store.KeepFile(path); }),
               "Cannot open file \"" + path + "\". " + SystemErrorText(ERROR_FILE_NOT_FOUND));
+}
+
+// A log kept as a copy is a file of ours held open for the run. The clearing of our temporaries that a
+// ProZip call makes in our own process knows it by its name and leaves it at once, spending no wait on it
+// as on another program's hold.
+TEST_F(FileStoreTest, TheClearingInOurOwnProcessWaitsForNoLogKeptAsACopy)
+{
+    WriteRaw(logPath, "earlier run\r\n");
+    ASSERT_TRUE(SetFileAttributesA(logPath.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::unique_ptr<KeptFile> kept = store.KeepFile(logPath);
+    ASSERT_EQ(LinksOf(logPath), 1u) << "kept as a copy";
+
+    { const TemporariesScope clearing; }
+
+    EXPECT_EQ(ModuleHoldBudget().SpentMs(), 0u);
+    EXPECT_EQ(ReadKept(*kept), "earlier run\r\n");
 }
 
 // A kept file whose bytes a fold could not save elsewhere is left for a later run: its name stays, with

@@ -19,6 +19,7 @@
 #include "common/HandlesWin32.h"
 #include "common/TemporariesWin32.h"
 #include "common/WideTextWin32.h"
+#include "support/FileHold.h"
 #include "support/FixturePath.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/ScratchFolder.h"
@@ -347,9 +348,19 @@ TEST(UpdateExeKilledAtNoticeTest, AStagedLogInstalledBeforeAKillHoldsTheEarlierR
     EXPECT_TRUE(TemporariesOf(app.Folder(), runs).empty());
 }
 
+// Gives the file a last-write time in that year.
+bool SetLastWrite(const std::string& path, WORD year)
+{
+    const SYSTEMTIME time = {year, 1, 0, 1, 0, 0, 0, 0};
+    FILETIME written{};
+    const FileHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    return SystemTimeToFileTime(&time, &written) && SetFileTime(file.Get(), nullptr, nullptr, &written);
+}
+
 // Logs left under kept names by two killed runs whose folds could not be saved: the next run folds them
-// back newest first, by when their files were last written (not by their process ids, nor the folder's
-// order), so that the oldest records end up lowest, and removes both.
+// back newest first, by the order in which the runs kept them (not by their files' times, which a clock set
+// back between the runs reverses, nor by their process ids, nor the folder's order), so that the oldest
+// records end up lowest, and removes both.
 TEST(UpdateExeKilledAtNoticeTest, SeveralLeftLogsAreFoldedBackNewestFirst)
 {
     DWORD ended[2] = {};
@@ -366,17 +377,14 @@ TEST(UpdateExeKilledAtNoticeTest, SeveralLeftLogsAreFoldedBackNewestFirst)
         const DWORD older = lowerIdIsNewer ? std::max(ended[0], ended[1]) : std::min(ended[0], ended[1]);
         const struct {
             DWORD processId;
+            unsigned sequence;
             const char* bytes;
             WORD year;
-        } left[] = {{newer, "staged 1\r\n", 2020}, {older, "oldest\r\n", 2010}};
+        } left[] = {{newer, 2, "staged 1\r\n", 2010}, {older, 1, "oldest\r\n", 2020}};
         for (const auto& l : left) {
-            const std::string path = temporaries + NarrowText(KeptName(l.processId, 1), CP_ACP);
+            const std::string path = temporaries + NarrowText(KeptName(l.processId, l.sequence), CP_ACP);
             app.Write(path.substr(app.Folder().size()), l.bytes);
-            const SYSTEMTIME time = {l.year, 1, 0, 1, 0, 0, 0, 0};
-            FILETIME written{};
-            ASSERT_TRUE(SystemTimeToFileTime(&time, &written));
-            const FileHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-            ASSERT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &written));
+            ASSERT_TRUE(SetLastWrite(path, l.year));
         }
         app.Write("UpLog.dat", "staged 2\r\n");
         app.WriteManifest({});
@@ -386,6 +394,103 @@ TEST(UpdateExeKilledAtNoticeTest, SeveralLeftLogsAreFoldedBackNewestFirst)
 
         EXPECT_EQ(app.Read("UpLog.dat"), "staged 2\r\nstaged 1\r\noldest\r\n");
         EXPECT_FALSE(app.Exists("Update\\~upd"));
+    }
+}
+
+// A left log whose removal another program refuses (a reader that does not share deletion) after its fold
+// was saved is not folded again by a later run, and the older one left beside it goes below it once.
+TEST(UpdateExeKilledAtNoticeTest, ALeftLogThatCouldNotBeRemovedIsFoldedOnce)
+{
+    DWORD ended = 0;
+    {
+        const StartedProcess sleeper = StartSleeper();
+        ended = sleeper.Id();
+    }
+    UpdaterFixture app;
+    const std::string temporaries = app.Folder() + "Update\\~upd\\";
+    ASSERT_TRUE(CreateDirectoryA(temporaries.c_str(), nullptr));
+    const std::string newer = temporaries + NarrowText(KeptName(ended, 2), CP_ACP);
+    const std::string older = temporaries + NarrowText(KeptName(ended, 1), CP_ACP);
+    app.Write(newer.substr(app.Folder().size()), "staged 1\r\n");
+    app.Write(older.substr(app.Folder().size()), "oldest\r\n");
+    ASSERT_TRUE(SetLastWrite(newer, 2020) && SetLastWrite(older, 2010));
+    app.Write("UpLog.dat", "staged 2\r\n");
+    app.WriteManifest({});
+    {
+        const FileHold reader(newer, FILE_SHARE_READ);
+        ASSERT_TRUE(reader);
+        const StartedProcess run = app.Start("-UR");
+        ASSERT_TRUE(run.Ended(kRunTimeoutMs));
+    }
+    const StartedProcess next = app.Start("-UR");
+    ASSERT_TRUE(next.Ended(kRunTimeoutMs));
+
+    EXPECT_EQ(app.Read("UpLog.dat"), "staged 2\r\nstaged 1\r\noldest\r\n");
+    EXPECT_FALSE(app.Exists("Update\\~upd"));
+}
+
+// Whether the folder holds a file of our temporaries' ending.
+bool HoldsATemporary(const std::string& folder)
+{
+    WIN32_FIND_DATAA found{};
+    const FindHandle find(FindFirstFileA((folder + "*.tmp").c_str(), &found));
+    return find.Valid();
+}
+
+// The log kept as a copy (read-only as the run starts, so that no second name of it is made; made writable
+// once the run has kept it), an entry installed over it however it names the log, and a kill at the notice
+// of a later copy failure: the next run finds the earlier records in the log, once.
+TEST(UpdateExeKilledAtNoticeTest, ALogKeptAsACopyKeepsItsRecordsThroughAKillHoweverAnEntryNamesIt)
+{
+    const struct {
+        const char* entry;
+        const char* logAfter;
+    } cases[] = {
+        {"UpLog_dat.zip", "stored member\r\nearlier run\r\n"},
+        {".\\UpLog.dat", "staged line\r\nearlier run\r\n"},
+        {"UpLog.dat.", "staged line\r\nearlier run\r\n"},
+        {"UPLOG.DAT", "staged line\r\nearlier run\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        UpdaterFixture app;
+        const std::string log = app.Folder() + "UpLog.dat";
+        app.Write("UpLog.dat", "earlier run\r\n");
+        ASSERT_TRUE(SetFileAttributesA(log.c_str(), FILE_ATTRIBUTE_READONLY));
+        app.Write("Update\\a.txt", "new a");
+        app.Write("Update\\UpLog.dat", "staged line\r\n");
+        ASSERT_TRUE(CopyFileA(FixturePath("zip/Stored.zip").c_str(), (app.Folder() + "Update\\UpLog_dat.zip").c_str(),
+                              FALSE));
+        app.Write("ro.txt", "old");
+        ASSERT_TRUE(SetFileAttributesA((app.Folder() + "ro.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+        app.Write("Update\\ro.txt", "new");
+        app.WriteManifest({"a.txt", c.entry, "ro.txt"});
+        {
+            // The run waits on a.txt, held for a moment, once it has kept the log; meanwhile the log becomes
+            // writable.
+            FileHold held(app.Folder() + "Update\\a.txt");
+            held.LetGoLater([&] {
+                for (int tries = 0; tries < 6000 && !HoldsATemporary(app.Folder() + "Update\\~upd\\"); ++tries)
+                    Sleep(10);
+                for (int tries = 0; tries < 100 && !SetFileAttributesA(log.c_str(), FILE_ATTRIBUTE_NORMAL); ++tries)
+                    Sleep(10);
+            }, 0);
+            const StartedProcess first = app.Start("-UR");
+            const MessageBoxWatcher killAtNotice(IDOK, [&](const SeenMessageBox&) {
+                const KernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, first.Id()));
+                TerminateProcess(process.Get(), 1);
+                WaitForSingleObject(process.Get(), kRunTimeoutMs);
+            }, first.Id());
+            ASSERT_EQ(killAtNotice.WaitForBoxes(1, kRunTimeoutMs).size(), 1u);
+            ASSERT_TRUE(first.Ended());
+        }
+        ASSERT_EQ(app.Read("a.txt"), "new a");
+        app.WriteManifest({});
+
+        const StartedProcess next = app.Start("-UR");
+        ASSERT_TRUE(next.Ended(kRunTimeoutMs));
+
+        EXPECT_EQ(app.Read("UpLog.dat"), c.logAfter);
     }
 }
 

@@ -362,6 +362,24 @@ TEST_F(UpdateExeTest, ACleanRunThatInstallsAStagedLogKeepsTheRecordsOfEarlierRun
     EXPECT_FALSE(app.Exists("Update\\~upd")) << "nothing of ours is left";
 }
 
+// A rotation cut between its renames left the previous release's version file as the backup and no current
+// one: the next run keeps that backup and makes the staged file current.
+TEST_F(UpdateExeTest, ARunAfterARotationCutBetweenItsRenamesKeepsThePreviousVersionFile)
+{
+    app.WriteManifest({"readme.txt"});
+    app.Write("Update\\readme.txt", "readme");
+    app.Write("QeltoUp.bak", "previous");
+    app.Write("QeltoU2.dat", "staged");
+
+    StartedProcess run = app.Start("-UR");
+
+    ASSERT_TRUE(run.Ended());
+    EXPECT_EQ(run.ExitCode(), 0u);
+    EXPECT_EQ(app.Read("QeltoUp.bak"), "previous");
+    EXPECT_EQ(app.Read("QeltoUp.dat"), "staged");
+    EXPECT_FALSE(app.Exists("QeltoU2.dat"));
+}
+
 // Targets at the path limit install, since our temporaries never lengthen a target's path: a plain
 // target of 252 characters and an archive target whose staged archive has 259 (the most an ANSI path
 // may have), each with a short name in a long, existing folder.

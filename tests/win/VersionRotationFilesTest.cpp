@@ -43,6 +43,8 @@ TEST(VersionRotationFiles, StagedFileBecomesCurrentAndCurrentBecomesBackup)
          {{"QeltoUp.bak", "dat"}, {"QeltoUp.dat", "u2"}}},
         {"only the staged one", {{"QeltoU2.dat", "u2"}}, false, {{"QeltoUp.dat", "u2"}}},
         {"none", {}, false, {}},
+        {"cut between its renames", {{"QeltoUp.bak", "dat"}, {"QeltoU2.dat", "u2"}}, false,
+         {{"QeltoUp.bak", "dat"}, {"QeltoUp.dat", "u2"}}},
         {"backup undeletable", {{"QeltoUp.bak", "bak"}, {"QeltoUp.dat", "dat"}, {"QeltoU2.dat", "u2"}}, true,
          {{"QeltoUp.bak", "bak"}, {"QeltoUp.dat", "dat"}, {"QeltoU2.dat", "u2"}}},
     };
