@@ -1,12 +1,12 @@
 #pragma once
-// The trace of this run of the program (update/RunTraceText.h), from its start to its end: the program's
+// The trace of this run of the program (app/RunTraceText.h), from its start to its end: the program's
 // version, its command line's switches, the application folder, Windows' version as the program sees it
 // and the time open it; the steps of the run follow from every floor (common/RunTrace.h), and the end with
 // the exit code closes it. The trace is saved into the trace file beside the log once, as the program ends;
 // a trace that cannot be saved changes nothing else. Windows only.
 #include <string>
 
-#include "update/RunTraceText.h"
+#include "app/RunTraceText.h"
 
 class ProgramTrace {
 public:

@@ -12,7 +12,7 @@
 #include "common/WideTextWin32.h"
 #include "update/ApplierLockWin32.h"
 #include "update/FileStoreWin32.h"
-#include "update/OwnImageEntries.h"
+#include "app/OwnImageEntries.h"
 #include "update/TextList.h"
 
 namespace {

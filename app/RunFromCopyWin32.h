@@ -1,5 +1,5 @@
 #pragma once
-// A run that will replace one of our own images (update/OwnImageEntries.h) runs from a copy of them, so
+// A run that will replace one of our own images (app/OwnImageEntries.h) runs from a copy of them, so
 // that it replaces them as it replaces any other file: one atomic replace, no image renamed aside, no
 // moment without an image in its place.
 //

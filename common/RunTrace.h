@@ -1,6 +1,6 @@
 #pragma once
 // The trace of a run for support: the steps of a run reported from any floor to the one trace the program
-// sets up (update/RunTraceText.h writes it, app/ProgramTraceWin32.h saves it). Nothing is traced while none
+// sets up (app/RunTraceText.h writes it, app/ProgramTraceWin32.h saves it). Nothing is traced while none
 // is set, and a step traced never changes what the step does. Each module (Update.exe, TkZip.dll) has its
 // own; only Update.exe sets one.
 #include <string>

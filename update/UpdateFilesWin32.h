@@ -8,7 +8,7 @@
 // time, a failure with the system's error. When a copy fails because another program holds a file (a
 // sharing violation, or access denied on a target that exists), the programs holding its source or target
 // are named beside it.
-#include "common/FileHoldersWin32.h"
+#include "update/FileHoldersWin32.h"
 #include "update/CopiesAheadWin32.h"
 #include "update/UpdateFiles.h"
 

@@ -1,4 +1,4 @@
-#include "update/OwnImageEntries.h"
+#include "app/OwnImageEntries.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FakeFileStore.h"
-#include "update/RunTraceText.h"
+#include "app/RunTraceText.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "support/FileHold.h"
 #include "support/ScratchFolder.h"
 #include "support/TraceLines.h"
-#include "update/RunTraceText.h"
+#include "app/RunTraceText.h"
 #include "update/UpdateFilesWin32.h"
 
 namespace {

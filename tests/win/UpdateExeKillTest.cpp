@@ -311,6 +311,17 @@ TEST_F(UpdateExeKillTest, AKilledApplierKeepsNoLaterOneOut)
 
 namespace {
 
+// Kills the run while the first message box it shows is up; false when it showed none in time.
+bool KilledAtItsFirstNotice(const StartedProcess& run)
+{
+    const MessageBoxWatcher killAtNotice(IDOK, [&](const SeenMessageBox&) {
+        const KernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, run.Id()));
+        TerminateProcess(process.Get(), 1);
+        WaitForSingleObject(process.Get(), kRunTimeoutMs);
+    }, run.Id());
+    return killAtNotice.WaitForBoxes(1, kRunTimeoutMs).size() == 1;
+}
+
 // Killed while the notice of a copy failure is up, after an entry installed a staged log and before the
 // record was saved: the staged log went in with the earlier records below its lines, so the log holds both
 // at once, and the next run, finding the kept name left, sees the log end with its lines and clears it away
@@ -328,12 +339,7 @@ TEST(UpdateExeKilledAtNoticeTest, AStagedLogInstalledBeforeAKillHoldsTheEarlierR
     {
         const StartedProcess first = app.Start("-UR");
         runs.push_back(first.Id());
-        const MessageBoxWatcher killAtNotice(IDOK, [&](const SeenMessageBox&) {
-            const KernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, first.Id()));
-            TerminateProcess(process.Get(), 1);
-            WaitForSingleObject(process.Get(), kRunTimeoutMs);
-        }, first.Id());
-        ASSERT_EQ(killAtNotice.WaitForBoxes(1, kRunTimeoutMs).size(), 1u);
+        ASSERT_TRUE(KilledAtItsFirstNotice(first));
         ASSERT_TRUE(first.Ended());
     }
     ASSERT_EQ(app.Read("UpLog.dat"), "staged line\r\nearlier run\r\n") << "killed before its record was saved";
@@ -476,12 +482,7 @@ TEST(UpdateExeKilledAtNoticeTest, ALogKeptAsACopyKeepsItsRecordsThroughAKillHowe
                     Sleep(10);
             }, 0);
             const StartedProcess first = app.Start("-UR");
-            const MessageBoxWatcher killAtNotice(IDOK, [&](const SeenMessageBox&) {
-                const KernelHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, first.Id()));
-                TerminateProcess(process.Get(), 1);
-                WaitForSingleObject(process.Get(), kRunTimeoutMs);
-            }, first.Id());
-            ASSERT_EQ(killAtNotice.WaitForBoxes(1, kRunTimeoutMs).size(), 1u);
+            ASSERT_TRUE(KilledAtItsFirstNotice(first));
             ASSERT_TRUE(first.Ended());
         }
         ASSERT_EQ(app.Read("a.txt"), "new a");

@@ -1,4 +1,4 @@
-#include "update/OwnImageEntries.h"
+#include "app/OwnImageEntries.h"
 
 #include "common/ResolvedName.h"
 #include "update/ArchiveEntry.h"

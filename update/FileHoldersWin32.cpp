@@ -1,4 +1,4 @@
-#include "common/FileHoldersWin32.h"
+#include "update/FileHoldersWin32.h"
 
 #include <windows.h>
 

@@ -4,9 +4,9 @@
 // images (app/RunFromCopyWin32.h), so that it replaces them as it replaces any other file; every other
 // run pays nothing for it.
 //
-// An entry's target is the entry itself, or for an archive entry the file it installs to (ArchiveEntry.h);
+// An entry's target is the entry itself, or for an archive entry the file it installs to (update/ArchiveEntry.h);
 // names compare as the system resolves them (common/ResolvedName.h). Entries that the run refuses
-// (EntrySafety.h) replace nothing.
+// (update/EntrySafety.h) replace nothing.
 #include <string>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "update/RunTraceText.h"
+#include "app/RunTraceText.h"
 
 #include <utility>
 
