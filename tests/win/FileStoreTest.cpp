@@ -226,9 +226,10 @@ TEST_F(FileStoreTest, TheClearingInOurOwnProcessWaitsForNoLogKeptAsACopy)
     const std::unique_ptr<KeptFile> kept = store.KeepFile(logPath);
     ASSERT_EQ(LinksOf(logPath), 1u) << "kept as a copy";
 
+    const auto spentBefore = ModuleHoldBudget().SpentMs();
     { const TemporariesScope clearing; }
 
-    EXPECT_EQ(ModuleHoldBudget().SpentMs(), 0u);
+    EXPECT_EQ(ModuleHoldBudget().SpentMs(), spentBefore) << "the module's hold budget, shared by its tests";
     EXPECT_EQ(ReadKept(*kept), "earlier run\r\n");
 }
 
