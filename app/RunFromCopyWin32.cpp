@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "common/ApplicationFolder.h"
+#include "common/HoldsWin32.h"
 #include "common/ModuleFolderWin32.h"
 #include "common/RunTrace.h"
 #include "common/TemporariesWin32.h"
@@ -43,12 +44,14 @@ std::wstring FileNameOf(const std::wstring& path)
     return path.substr(path.find_last_of(L"\\/") + 1);
 }
 
-// The file's bytes written into a new file of that name.
+// The file's bytes written into a new file of that name; a moment's hold on the file (a scanner's) is outlasted.
 bool CopyBytes(const std::wstring& from, const std::wstring& to)
 {
     const DWORD shared = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const FileHandle source(
-        CreateFileW(from.c_str(), GENERIC_READ, shared, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    const FileHandle source = OutlastHolds(from, [&] {
+        return FileHandle(
+            CreateFileW(from.c_str(), GENERIC_READ, shared, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    });
     const FileHandle copy(
         CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!source || !copy)
@@ -125,8 +128,10 @@ private:
         copy = folder_ + FileNameOf(image);
         if (image.empty() || !CopyBytes(image, copy))
             return false;
-        holds_.emplace_back(CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        holds_.push_back(OutlastHolds(copy, [&] {
+            return FileHandle(CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        }));
         return holds_.back().Valid();
     }
 
