@@ -64,7 +64,7 @@ StartedProcess::StartedProcess(const std::string& commandLine, const std::string
     std::string line = commandLine;
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, currentFolder.c_str(), &startup,
                         &started))
-        throw std::runtime_error("Cannot start " + commandLine);
+        throw std::runtime_error("Cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
     CloseHandle(started.hThread);
     process_.Reset(started.hProcess);
     processId_ = started.dwProcessId;

@@ -116,9 +116,14 @@ std::vector<std::string> RunCase(const SweepScenario& scenario, const CleanRun& 
 {
     UpdaterFixture app;
     scenario.stage(app);
-    const RunOutcome faulted =
-        RunInjected(app, {kind, key}, TraceOf(app), kind == FaultKind::HoldOnce ? clean.outcome.relaunches : 0);
-    return Reasons(clean, kind, app, faulted);
+    try {
+        const RunOutcome faulted =
+            RunInjected(app, {kind, key}, TraceOf(app), kind == FaultKind::HoldOnce ? clean.outcome.relaunches : 0);
+        return Reasons(clean, kind, app, faulted);
+    } catch (const std::exception& error) {
+        // A case the sweep could not run is not sound, and the cases after it still run.
+        return {std::string("the sweep could not run the case: ") + error.what()};
+    }
 }
 
 void PrintUnsound(const SweepScenario& scenario, FaultKind kind, std::size_t n, const std::string& key,
