@@ -65,6 +65,7 @@ if(TKZIP_SOURCES)
                            ${CMAKE_SOURCE_DIR}/common/ReplacementFileWin32.cpp
                            ${CMAKE_SOURCE_DIR}/common/SystemErrorWin32.cpp
                            ${CMAKE_SOURCE_DIR}/common/TemporariesWin32.cpp
+                           ${CMAKE_SOURCE_DIR}/common/TemporaryName.cpp
                            ${CMAKE_SOURCE_DIR}/common/WideTextWin32.cpp
                            ${CMAKE_SOURCE_DIR}/tkzip/TkZip.def
                            ${CMAKE_SOURCE_DIR}/resources/TkZip.rc)
@@ -127,7 +128,9 @@ endif()
 find_package(GTest REQUIRED CONFIG)
 file(GLOB WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/*Test.cpp)
 file(GLOB WIN_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/support/*.cpp)
-add_executable(win_tests ${WIN_TESTS} ${WIN_TEST_SUPPORT})
+# The sweep's judge is tested on outcomes made by hand (SweepJudgeTest).
+add_executable(win_tests ${WIN_TESTS} ${WIN_TEST_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/win/sweep/SweepJudge.cpp
+                         ${CMAKE_SOURCE_DIR}/tests/win/sweep/SweepScenarios.cpp)
 target_include_directories(win_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/win ${CMAKE_BINARY_DIR}/resources)
 target_compile_options(win_tests PRIVATE ${WARNINGS})
 target_link_options(win_tests PRIVATE ${STATIC_RUNTIME})
@@ -215,7 +218,7 @@ set_target_properties(FaultInjector PROPERTIES PREFIX "")
 target_include_directories(FaultInjector PRIVATE ${CMAKE_SOURCE_DIR}/tests/win ${CMAKE_SOURCE_DIR})
 target_compile_options(FaultInjector PRIVATE ${WARNINGS})
 target_link_options(FaultInjector PRIVATE ${STATIC_RUNTIME})
-target_link_libraries(FaultInjector PRIVATE advapi32)
+target_link_libraries(FaultInjector PRIVATE core advapi32)
 file(GLOB SWEEP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/sweep/*.cpp)
 add_executable(sweep ${SWEEP_SOURCES} ${WIN_TEST_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/win/inject/FaultPlan.cpp)
 target_include_directories(sweep PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)

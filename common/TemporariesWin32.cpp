@@ -15,36 +15,31 @@
 #include "common/HoldsWin32.h"
 #include "common/ModuleFolderWin32.h"
 #include "common/ProcessRunsWin32.h"
+#include "common/TemporaryName.h"
 
 namespace {
 
 const int kNameAttempts = 100;
 const wchar_t kFolderName[] = L"Update\\~upd\\";
 const wchar_t kNameEnd[] = L".tmp";
-const wchar_t kKeptMark[] = L"kept-";
 
 // The process id that a temporary's name starts with; 0 for a name of another form.
 DWORD OwnerOf(const wchar_t* name)
 {
-    wchar_t* end = nullptr;
-    const unsigned long id = std::wcstoul(name, &end, 10);
-    return end != name && *end == L'-' ? static_cast<DWORD>(id) : 0;
+    return ReadTemporaryName(name).process;
 }
 
-// A name that its process keeps for the length of a run ("<process id>-kept-<serial>.tmp").
+// A name that its process keeps for the length of a run.
 bool IsKept(const wchar_t* name)
 {
-    const wchar_t* dash = std::wcschr(name, L'-');
-    return dash != nullptr && std::wcsncmp(dash + 1, kKeptMark, std::wcslen(kKeptMark)) == 0;
+    return ReadTemporaryName(name).form == TemporaryForm::Kept;
 }
 
 // The serial of a kept name; 0 for a name of another form.
 unsigned KeptSerialOf(const wchar_t* name)
 {
-    if (!IsKept(name))
-        return 0;
-    const wchar_t* serial = std::wcschr(name, L'-') + 1 + std::wcslen(kKeptMark);
-    return static_cast<unsigned>(std::wcstoul(serial, nullptr, 10));
+    const TemporaryNameParts parts = ReadTemporaryName(name);
+    return parts.form == TemporaryForm::Kept ? static_cast<unsigned>(parts.serial) : 0;
 }
 
 // A kept name that is its file's only name: the bytes live nowhere else.
@@ -105,16 +100,6 @@ bool MakeTemporariesFolder(const std::wstring& folder)
     const std::wstring staging = folder.substr(0, folder.find_last_of(L'\\', folder.size() - 2) + 1);
     CreateDirectoryW(staging.c_str(), nullptr);
     return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
-}
-
-std::wstring TemporaryName(unsigned long processId, unsigned serial)
-{
-    return std::to_wstring(processId) + L"-" + std::to_wstring(serial) + kNameEnd;
-}
-
-std::wstring KeptName(unsigned long processId, unsigned serial)
-{
-    return std::to_wstring(processId) + L"-" + kKeptMark + std::to_wstring(serial) + kNameEnd;
 }
 
 namespace {

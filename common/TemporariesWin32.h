@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/HandlesWin32.h"
+#include "common/TemporaryName.h"
 
 // The temporaries folder of this module's application folder, ending in "\"; empty when unknown.
 std::wstring TemporariesFolder();
@@ -29,16 +30,11 @@ std::wstring TemporariesFolderOf(const std::wstring& applicationFolder);
 // again whenever it is empty. True when it exists.
 bool MakeTemporariesFolder(const std::wstring& folder);
 
-// The name of a process's serial-th temporary.
-std::wstring TemporaryName(unsigned long processId, unsigned serial);
-
-// The name of a process's kept temporary of that serial, a name it keeps for the length of a run and
+// A kept temporary (KeptName, common/TemporaryName.h) is a name its process keeps for the length of a run and
 // removes itself: its own clearing of the folder (a ProZip call in the same process) leaves it, while the
 // clearing by any later run removes it once the process has ended. A kept name's serial counts on from the
 // largest in the folder when it is made, so that of the kept names found together, the larger serial was
 // made by the later run, whatever the clock said meanwhile.
-std::wstring KeptName(unsigned long processId, unsigned serial);
-
 // The serial of the kept name that the path ends in; 0 for another name.
 unsigned KeptSerial(const std::wstring& path);
 

@@ -39,7 +39,7 @@ const Case Cases[] = {
     {"a copy asked suspended is left suspended", "--suspended", "HandOver.exe", "none", "",
      "parent\r\nsuspended\r\nchild\r\n", true, kCopyStart, kCopyWrite},
     {"another program is not followed", "--as Other.exe", "Other.exe", "none", "", "parent\r\nchild\r\n", false,
-     "op CopyFile|update\\~upd\\copy\\other.exe|1 7\n", ""},
+     "op CopyFile|update\\~upd\\copy\\other.exe|handover.exe|1 7/5\n", ""},
     {"the copy's own operation refused", "", "HandOver.exe", "refusal", "2:CreateFile|shared.txt|1", "parent\r\n",
      true, kCopyStart, "fault refusal 2:CreateFile|shared.txt|1\n"},
     {"the copy killed at its operation", "", "HandOver.exe", "kill", "2:CreateFile|shared.txt|1", "parent\r\n", true,

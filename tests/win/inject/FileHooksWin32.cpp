@@ -30,6 +30,12 @@ unsigned OpenAdmits(DWORD access, DWORD disposition)
     return kAdmitsRefusal | (holdable ? unsigned{kAdmitsHold} : 0u) | (creates ? unsigned{kAdmitsDiskFull} : 0u);
 }
 
+// Another program can hold only a file that is there.
+unsigned HoldableIfThere(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES ? unsigned{kAdmitsHold} : 0u;
+}
+
 // A Win32 call that reports failure as `failed` with the last error set.
 template <typename Result>
 Result Fail(const Verdict& verdict, Result failed)
@@ -130,9 +136,10 @@ BOOL WINAPI OnDeleteFileA(LPCSTR name)
     return OnDeleteFileW(Wide(name).c_str());
 }
 
+// A rename onto a name that another program holds is refused outright, as on Windows.
 BOOL WINAPI OnMoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags)
 {
-    const std::wstring destination = to;
+    const SecondFile destination = {to, kAdmitsRefusal | HoldableIfThere(to), true};
     const Verdict verdict = ledger->BeginOnPath("MoveFile", from, kAll, &destination);
     return verdict.fails ? Fail(verdict, FALSE) : MoveFileExW(from, to, flags);
 }
@@ -142,11 +149,11 @@ BOOL WINAPI OnMoveFileA(LPCSTR from, LPCSTR to)
     return OnMoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_COPY_ALLOWED);
 }
 
-// A copy is named by the file it makes; a fault lasting on its source meets it too.
+// A copy is named by the file it makes; its source is its second file, which a hold meets for sharing.
 BOOL WINAPI OnCopyFileExW(LPCWSTR from, LPCWSTR to, LPPROGRESS_ROUTINE progress, LPVOID data, LPBOOL cancel,
                           DWORD flags)
 {
-    const std::wstring source = from;
+    const SecondFile source = {from, kAdmitsRefusal | HoldableIfThere(from), false};
     const Verdict verdict = ledger->BeginOnPath("CopyFile", to, kAll, &source);
     return verdict.fails ? Fail(verdict, FALSE) : CopyFileExW(from, to, progress, data, cancel, flags);
 }
@@ -222,7 +229,7 @@ BOOL WINAPI OnFindNextFileW(HANDLE find, LPWIN32_FIND_DATAW found)
 
 BOOL WINAPI OnCreateHardLinkW(LPCWSTR name, LPCWSTR existing, LPSECURITY_ATTRIBUTES security)
 {
-    const std::wstring source = existing;
+    const SecondFile source = {existing, kAdmitsRefusal, false};
     const Verdict verdict = ledger->BeginOnPath("CreateHardLink", name, kAdmitsDiskFull | kAdmitsRefusal, &source);
     return verdict.fails ? Fail(verdict, FALSE) : CreateHardLinkW(name, existing, security);
 }

@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "common/TemporaryName.h"
 #include "common/WideTextWin32.h"
 
 namespace {
@@ -39,17 +40,6 @@ bool AllDigits(const std::wstring& text)
     return !text.empty() && text.find_first_not_of(L"0123456789") == std::wstring::npos;
 }
 
-// A folder of ours, "<process>-<kind>-<serial>" (the copy that a run hands over to), named by its kind.
-std::wstring FolderKind(const std::wstring& folder)
-{
-    const std::size_t first = folder.find(L'-');
-    const std::size_t last = folder.rfind(L'-');
-    if (first == std::wstring::npos || last == first || !AllDigits(folder.substr(0, first)) ||
-        !AllDigits(folder.substr(last + 1)))
-        return folder;
-    return folder.substr(first + 1, last - first - 1);
-}
-
 int GenerationOf(const std::wstring& text)
 {
     return AllDigits(text) ? std::stoi(text) : 1;
@@ -72,6 +62,7 @@ OperationLedger::OperationLedger(HMODULE program, HMODULE library)
       folder_(FolderFrom(Environment(L"FAULT_FOLDER"), program)), traceBase_(Environment(L"FAULT_TRACE"))
 {
     InitializeCriticalSection(&lock_);
+    started_ = GetTickCount64();
     tracePath_ = traceBase_.empty() || generation_ == 1 ? traceBase_ : traceBase_ + L"." + std::to_wstring(generation_);
     kind_ = FaultKindNamed(NarrowText(Environment(L"FAULT_KIND"), CP_UTF8));
     at_ = NarrowText(Environment(L"FAULT_AT"), CP_UTF8);
@@ -85,14 +76,14 @@ OperationLedger::~OperationLedger()
 }
 
 Verdict OperationLedger::BeginOnPath(const char* function, const std::wstring& path, unsigned admits,
-                                     const std::wstring* destination)
+                                     const SecondFile* second)
 {
     EnterCriticalSection(&lock_);
     const std::wstring file = FileOf(path);
-    std::wstring destinationFile;
-    if (destination != nullptr)
-        destinationFile = FileOf(*destination);
-    const Verdict verdict = Begin(function, file, admits, destination != nullptr ? &destinationFile : nullptr);
+    SecondFile secondFile;
+    if (second != nullptr)
+        secondFile = {FileOf(second->path), second->admits, second->heldRefuses};
+    const Verdict verdict = Begin(function, file, admits, second != nullptr ? &secondFile : nullptr);
     LeaveCriticalSection(&lock_);
     return verdict;
 }
@@ -117,42 +108,67 @@ void OperationLedger::Opened(HANDLE handle, const std::wstring& path)
 }
 
 Verdict OperationLedger::Begin(const char* function, const std::wstring& file, unsigned admits,
-                               const std::wstring* destination)
+                               const SecondFile* second)
 {
     const std::string generation = generation_ > 1 ? std::to_string(generation_) + ":" : "";
-    const std::string name = generation + function + "|" + NarrowText(file, CP_UTF8);
+    const std::string name = generation + function + "|" + NarrowText(file, CP_UTF8) +
+                             (second != nullptr ? "|" + NarrowText(second->path, CP_UTF8) : "");
     const std::string key = name + "|" + std::to_string(++occurrences_[name]);
-    trace_ += "op " + key + " " + std::to_string(admits) + "\n";
-    const Verdict verdict = Decide(key, file, admits, destination);
+    trace_ += "op " + key + " " + std::to_string(admits) +
+              (second != nullptr ? "/" + std::to_string(second->admits) : "") + "\n";
+    const Verdict verdict = Decide(key, file, admits, second);
     if (verdict.fails)
         faultedThreads_.insert(GetCurrentThreadId());
     else
         faultedThreads_.erase(GetCurrentThreadId());
+    CountRefusal(name, key, verdict.fails);
     return verdict;
 }
 
+// A call refused again on the same thread goes on waiting; any other call ends that wait.
+void OperationLedger::CountRefusal(const std::string& name, const std::string& key, bool fails)
+{
+    const auto found = refusals_.find(GetCurrentThreadId());
+    const ULONGLONG now = GetTickCount64() + ahead_;
+    if (!fails) {
+        if (found != refusals_.end())
+            refusals_.erase(found);
+        return;
+    }
+    if (found == refusals_.end() || found->second.name != name) {
+        refusals_[GetCurrentThreadId()] = {name, key, now};
+        return;
+    }
+    if (now - found->second.first > longest_) {
+        longest_ = now - found->second.first;
+        longestKey_ = found->second.key;
+    }
+}
+
 Verdict OperationLedger::Decide(const std::string& key, const std::wstring& file, unsigned admits,
-                                const std::wstring* destination)
+                                const SecondFile* second)
 {
     if (kind_ == FaultKind::None)
         return {};
-    if (!begun_ && key == at_) {
+    const bool onSecond = second != nullptr && at_ == key + "#2";
+    if (!begun_ && (key == at_ || onSecond)) {
         begun_ = true;
-        trace_ += std::string("fault ") + FaultKindName(kind_) + " " + key + (Admits(admits, kind_) ? "" : " n/a") + "\n";
+        const bool admitted = Admits(onSecond ? second->admits : admits, kind_);
+        trace_ += std::string("fault ") + FaultKindName(kind_) + " " + at_ + (admitted ? "" : " n/a") + "\n";
         if (kind_ == FaultKind::Kill) {
             Flush();
             TerminateProcess(GetCurrentProcess(), 1);
         }
-        faulted_ = file;
-        if (Admits(admits, kind_))
-            return {true, FaultError(kind_, false)};
+        faulted_ = onSecond ? second->path : file;
+        if (admitted)
+            return {true, FaultError(kind_, onSecond && second->heldRefuses)};
     }
-    if (!begun_ || kind_ == FaultKind::HoldOnce || !Admits(admits, kind_))
+    if (!begun_ || kind_ == FaultKind::HoldOnce)
         return {};
-    if (kind_ == FaultKind::DiskFull || file == faulted_)
+    if (Admits(admits, kind_) && (kind_ == FaultKind::DiskFull || file == faulted_))
         return {true, FaultError(kind_, false)};
-    if (destination != nullptr && *destination == faulted_)
-        return {true, FaultError(kind_, true)};
+    if (second != nullptr && second->path == faulted_ && Admits(second->admits, kind_))
+        return {true, FaultError(kind_, second->heldRefuses)};
     return {};
 }
 
@@ -167,28 +183,33 @@ std::wstring OperationLedger::FileOf(const std::wstring& path)
     return TemporaryName(full, relative.substr(sizeof Temporaries / sizeof *Temporaries - 1));
 }
 
-// "<process>-<serial>.tmp" (a temporary), "<process>-aside-<serial>-<origin>.tmp" (an image put aside),
-// "<process>-<kind>-<rest>.tmp" (a kept name), "<process>-<kind>-<serial>" (a folder of ours, the copy's)
-// and the files in it; any other name stays.
+// A name in our temporaries folder, and below it, as keys give it (see the header).
 std::wstring OperationLedger::TemporaryName(const std::wstring& full, const std::wstring& name)
 {
     const std::size_t slash = name.find(L'\\');
-    const std::wstring folder = name.substr(0, slash);
-    if (FolderKind(folder) != folder)
-        return std::wstring(Temporaries) + FolderKind(folder) + (slash != std::wstring::npos ? name.substr(slash) : L"");
-    const std::size_t dash = name.find(L'-');
-    const std::size_t dot = name.rfind(L".tmp");
-    if (dash == std::wstring::npos || dot == std::wstring::npos || !AllDigits(name.substr(0, dash)))
+    const TemporaryNameParts parts = ReadTemporaryName(name.substr(0, slash));
+    switch (parts.form) {
+    case TemporaryForm::CopyFolder:
+        return std::wstring(Temporaries) + L"copy" + (slash != std::wstring::npos ? name.substr(slash) : L"");
+    case TemporaryForm::Aside:
+        return std::wstring(Temporaries) + L"aside(" + Lower(parts.origin) + L")";
+    case TemporaryForm::Kept:
+        return std::wstring(Temporaries) + L"kept-" + std::to_wstring(parts.serial);
+    case TemporaryForm::Written:
+        return WrittenTemporaryName(full);
+    default:
         return std::wstring(Temporaries) + name;
-    const std::wstring rest = name.substr(dash + 1, dot - dash - 1);
-    if (rest.rfind(L"aside-", 0) == 0)
-        return std::wstring(Temporaries) + L"aside-" + rest.substr(rest.find(L'-', 6) + 1);
-    if (!AllDigits(rest))
-        return std::wstring(Temporaries) + rest;
+    }
+}
+
+std::wstring OperationLedger::WrittenTemporaryName(const std::wstring& full)
+{
     const auto known = temporaries_.find(full);
     if (known != temporaries_.end())
         return known->second;
-    const std::wstring named = std::wstring(Temporaries) + L"tmp(" + lastOpened_[GetCurrentThreadId()] + L")";
+    const std::wstring origin = lastOpened_[GetCurrentThreadId()];
+    const std::wstring named =
+        std::wstring(Temporaries) + L"tmp(" + origin + L")#" + std::to_wstring(++temporaryOrdinals_[origin]);
     temporaries_[full] = named;
     return named;
 }
@@ -241,7 +262,9 @@ void OperationLedger::Flush()
     if (tracePath_.empty())
         return;
     const std::string text = trace_ + "waited Update.exe " + std::to_string(waitedProgram_) + "\nwaited TkZip.dll " +
-                             std::to_string(waitedLibrary_) + "\nend\n";
+                             std::to_string(waitedLibrary_) + "\nran " +
+                             std::to_string(GetTickCount64() + ahead_ - started_) + "\nlongest " +
+                             std::to_string(longest_) + " " + longestKey_ + "\nend\n";
     const HANDLE file = CreateFileW(tracePath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);

@@ -3,16 +3,25 @@
 // the answer says whether the call fails and with which error (or the process has ended there).
 //
 // Operations are named by keys that stay the same from run to run although later plain entries are copied
-// ahead on worker threads: "<function>|<file>|<occurrence>", the file relative to the application folder
-// (the program's folder) in lower case, its occurrence counted per function and file. Our temporaries'
-// names carry a process id and a serial that change from run to run, so a temporary is named after the
-// file its thread opened last before making it ("update\~upd\tmp(<that file>)"), and a name put aside after
-// its origin ("update\~upd\aside-<hex origin>").
+// ahead on worker threads: "<function>|<file>[|<second file>]|<occurrence>", each file relative to the
+// application folder (the program's folder) in lower case, the second file being the other one the call
+// touches (a rename's destination, a copy's source, a hard link's existing file), the occurrence counted
+// per function and files. Names in our temporaries folder are read by common/TemporaryName.h and keyed
+// without what changes from run to run (process ids, serials): a temporary being written by the file its
+// thread opened last before making it and its ordinal among the process's temporaries of that origin
+// ("update\~upd\tmp(update\a.txt)#1"), an image put aside by its origin ("update\~upd\aside(update.exe)"),
+// a kept name by its serial, a copy folder as "copy".
+//
+// A fault planned at "<key>" meets the call's file; one planned at "<key>#2" meets its second file (a hold
+// there: another program has the rename's existing destination or the copy's source open).
 //
 // A hold's waits are paused by Sleep after a failed attempt: while a thread's last call failed by our
 // fault, its Sleep returns at once and the time is added to the clock it reads (GetTickCount64,
 // GetTickCount), so a hold for good costs its bounds in the program's time, not in the sweep's. The waits
-// so counted are written to the trace per image.
+// so counted are written to the trace per image. So are, in the program's time, how long the run took
+// (`ran <ms>`: from the injector's start to the process's end) and its longest wait on one operation
+// (`longest <ms> <key>`: from the first to the last attempt of a call refused over and over by our fault
+// on one thread), which the sweep judges against the program's bounds.
 //
 // A run that hands over to a copy of the program (FollowWin32.h) goes on in a process of the next
 // generation, which gets its plan from the environment too: FAULT_GENERATION (1 when absent), FAULT_FOLDER
@@ -31,6 +40,14 @@
 
 #include "FaultPlan.h"
 
+// The other file of a call that touches two, the faults it can meet, and whether a hold on it refuses the
+// call outright (5, a rename onto a held name) rather than for sharing (32).
+struct SecondFile {
+    std::wstring path;
+    unsigned admits = 0;
+    bool heldRefuses = false;
+};
+
 struct Verdict {
     bool fails = false;
     DWORD error = 0;
@@ -42,9 +59,9 @@ public:
     OperationLedger(HMODULE program, HMODULE library);
     ~OperationLedger();
 
-    // A call on the file at `path` (a destination too for a rename: null otherwise).
+    // A call on the file at `path`, and on a second file where it touches two.
     Verdict BeginOnPath(const char* function, const std::wstring& path, unsigned admits,
-                        const std::wstring* destination = nullptr);
+                        const SecondFile* second = nullptr);
     // A call on the file of an open handle.
     Verdict BeginOnHandle(const char* function, HANDLE handle, unsigned admits);
     // Links a handle just opened (a file, or a folder's search) to the file its path named.
@@ -62,10 +79,12 @@ public:
     void Flush();
 
 private:
-    Verdict Begin(const char* function, const std::wstring& file, unsigned admits, const std::wstring* destination);
-    Verdict Decide(const std::string& key, const std::wstring& file, unsigned admits, const std::wstring* destination);
+    Verdict Begin(const char* function, const std::wstring& file, unsigned admits, const SecondFile* second);
+    Verdict Decide(const std::string& key, const std::wstring& file, unsigned admits, const SecondFile* second);
     std::wstring FileOf(const std::wstring& path);
     std::wstring TemporaryName(const std::wstring& full, const std::wstring& name);
+    std::wstring WrittenTemporaryName(const std::wstring& full);
+    void CountRefusal(const std::string& name, const std::string& key, bool fails);
 
     CRITICAL_SECTION lock_;
     HMODULE program_;
@@ -82,8 +101,18 @@ private:
     std::map<std::string, int> occurrences_;
     std::map<HANDLE, std::wstring> handles_;
     std::map<std::wstring, std::wstring> temporaries_; // a temporary's full path -> its name in keys
+    std::map<std::wstring, int> temporaryOrdinals_;    // per origin: the temporaries named after it
     std::map<DWORD, std::wstring> lastOpened_;         // per thread: the last file it opened
     std::set<DWORD> faultedThreads_;                   // threads whose last call failed by our fault
+    struct Refusals {
+        std::string name; // "<function>|<file>" refused
+        std::string key;  // its first attempt's key
+        ULONGLONG first = 0;
+    };
+    std::map<DWORD, Refusals> refusals_; // per thread: the call being refused over and over
+    ULONGLONG started_ = 0;              // the program's clock when the injector came in
+    ULONGLONG longest_ = 0;
+    std::string longestKey_;
     ULONGLONG ahead_ = 0;
     ULONGLONG waitedProgram_ = 0;
     ULONGLONG waitedLibrary_ = 0;

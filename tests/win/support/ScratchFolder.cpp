@@ -35,6 +35,28 @@ void RemoveTree(const std::string& folder)
     RemoveDirectoryA(folder.c_str());
 }
 
+// The files under folder + prefix, and where `emptyFolders`, each empty folder as "<relative>\".
+std::vector<std::string> Below(const std::string& folder, const std::string& prefix, bool emptyFolders)
+{
+    std::vector<std::string> entries;
+    WIN32_FIND_DATAA found{};
+    const FindHandle find(FindFirstFileA((folder + prefix + "*").c_str(), &found));
+    for (bool more = find.Valid(); more; more = FindNextFileA(find.Get(), &found) != 0) {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            entries.push_back(prefix + name);
+            continue;
+        }
+        const std::vector<std::string> below = Below(folder, prefix + name + "\\", emptyFolders);
+        entries.insert(entries.end(), below.begin(), below.end());
+        if (emptyFolders && below.empty())
+            entries.push_back(prefix + name + "\\");
+    }
+    return entries;
+}
+
 } // namespace
 
 ScratchFolder::ScratchFolder(const std::string& prefix, const std::string& parent)
@@ -85,19 +107,10 @@ std::vector<std::string> ScratchFolder::Names() const
 
 std::vector<std::string> ScratchFolder::FilesBelow(const std::string& folder, const std::string& prefix)
 {
-    std::vector<std::string> files;
-    WIN32_FIND_DATAA found{};
-    const FindHandle find(FindFirstFileA((folder + prefix + "*").c_str(), &found));
-    for (bool more = find.Valid(); more; more = FindNextFileA(find.Get(), &found) != 0) {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            files.push_back(prefix + name);
-            continue;
-        }
-        const std::vector<std::string> below = FilesBelow(folder, prefix + name + "\\");
-        files.insert(files.end(), below.begin(), below.end());
-    }
-    return files;
+    return Below(folder, prefix, false);
+}
+
+std::vector<std::string> ScratchFolder::EntriesBelow(const std::string& folder, const std::string& prefix)
+{
+    return Below(folder, prefix, true);
 }

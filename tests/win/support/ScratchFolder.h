@@ -25,6 +25,8 @@ public:
     // Every file under folder + prefix (folder ending in "\", prefix empty or ending in "\"), as paths
     // relative to folder.
     static std::vector<std::string> FilesBelow(const std::string& folder, const std::string& prefix = "");
+    // The same, and every empty folder below it, as its relative path ending in "\".
+    static std::vector<std::string> EntriesBelow(const std::string& folder, const std::string& prefix = "");
 
 private:
     std::string path_;

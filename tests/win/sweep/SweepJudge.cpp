@@ -4,8 +4,8 @@
 
 namespace {
 
-const unsigned long long kWaitBudgetMs = 10000;
-const char* const VersionFiles[] = {"QeltoUp.bak", "QeltoUp.dat", "QeltoU2.dat"};
+const char kMissing[] = "<missing>";
+const VersionFile VersionFiles[] = {kBackupVersion, kCurrentVersion, kStagedVersion};
 
 std::string FileOr(const RunOutcome& outcome, const std::string& relative, const std::string& missing)
 {
@@ -15,7 +15,33 @@ std::string FileOr(const RunOutcome& outcome, const std::string& relative, const
 
 bool Rotated(const RunOutcome& outcome)
 {
-    return outcome.files.count("QeltoU2.dat") == 0;
+    return outcome.files.count(kStagedVersion.name) == 0;
+}
+
+// The bytes of the backup, current and staged version files, each kMissing where it is missing.
+std::vector<std::string> VersionState(const RunOutcome& outcome)
+{
+    std::vector<std::string> state;
+    for (const VersionFile& file : VersionFiles)
+        state.push_back(FileOr(outcome, file.name, kMissing));
+    return state;
+}
+
+// The version files as a run may leave them: not rotated, the backup deleted, cut between the two renames,
+// rotated. In any other state a release's version file is lost, or the staged one taken for current early.
+void ExpectVersionFilesKept(const RunOutcome& outcome, const std::string& when, std::vector<std::string>& reasons)
+{
+    const std::string backup = kBackupVersion.bytes, current = kCurrentVersion.bytes, staged = kStagedVersion.bytes;
+    const std::vector<std::vector<std::string>> kept = {
+        {backup, current, staged}, {kMissing, current, staged}, {current, kMissing, staged}, {current, staged, kMissing}};
+    const std::vector<std::string> state = VersionState(outcome);
+    for (const std::vector<std::string>& allowed : kept)
+        if (state == allowed)
+            return;
+    std::string text;
+    for (std::size_t i = 0; i < state.size(); ++i)
+        text += std::string(i == 0 ? "" : ", ") + VersionFiles[i].name + " " + state[i];
+    reasons.push_back(when + "the version files are left as " + text + ": a release's version file is lost");
 }
 
 void ExpectTargetsOldOrNew(const CleanRun& clean, const RunOutcome& outcome, std::vector<std::string>& reasons)
@@ -56,13 +82,25 @@ void ExpectNoSilentSuccess(const CleanRun& clean, const RunOutcome& faulted, std
     }
 }
 
+void ExpectWithinBounds(const RunOutcome& outcome, std::vector<std::string>& reasons)
+{
+    if (outcome.waitedProgram > kImageWaitBoundMs || outcome.waitedLibrary > kImageWaitBoundMs)
+        reasons.push_back("waited " + std::to_string(outcome.waitedProgram) + " ms in Update.exe and " +
+                          std::to_string(outcome.waitedLibrary) + " ms in TkZip.dll");
+    if (outcome.longestWait > kOperationWaitBoundMs)
+        reasons.push_back("waited " + std::to_string(outcome.longestWait) + " ms on one operation (from " +
+                          outcome.longestWaitAt + ")");
+    if (outcome.ran > kRunBoundMs)
+        reasons.push_back("ran " + std::to_string(outcome.ran) + " ms in the program's time");
+}
+
 std::vector<std::string> NamesOutsideVersionFiles(const RunOutcome& outcome)
 {
     std::vector<std::string> names;
     for (const auto& file : outcome.files) {
         bool version = false;
-        for (const char* name : VersionFiles)
-            version = version || file.first == name;
+        for (const VersionFile& versionFile : VersionFiles)
+            version = version || file.first == versionFile.name;
         if (!version)
             names.push_back(file.first);
     }
@@ -84,6 +122,7 @@ std::vector<std::string> JudgeMomentsHold(const CleanRun& clean, const RunOutcom
     std::vector<std::string> reasons;
     if (!faulted.ended)
         reasons.push_back("the run did not end");
+    ExpectWithinBounds(faulted, reasons);
     for (const auto& file : clean.outcome.files)
         if (file.first != "UpLog.dat" && FileOr(faulted, file.first, "<missing>") != file.second)
             reasons.push_back(file.first + " differs from the clean run's");
@@ -105,13 +144,12 @@ std::vector<std::string> JudgeFaulted(const CleanRun& clean, const RunOutcome& f
     std::vector<std::string> reasons;
     if (!faulted.ended)
         reasons.push_back("the run did not end");
-    if (faulted.waitedProgram > kWaitBudgetMs || faulted.waitedLibrary > kWaitBudgetMs)
-        reasons.push_back("waited " + std::to_string(faulted.waitedProgram) + " ms in Update.exe and " +
-                          std::to_string(faulted.waitedLibrary) + " ms in TkZip.dll");
+    ExpectWithinBounds(faulted, reasons);
     ExpectTargetsOldOrNew(clean, faulted, reasons);
     ExpectEarlierRecord(faulted, reasons);
     ExpectNoSilentSuccess(clean, faulted, reasons);
     ExpectOurImages(faulted, reasons);
+    ExpectVersionFilesKept(faulted, "", reasons);
     return reasons;
 }
 
@@ -119,6 +157,7 @@ std::vector<std::string> JudgeKilled(const CleanRun& clean, const RunOutcome& ki
 {
     std::vector<std::string> reasons;
     ExpectTargetsOldOrNew(clean, killed, reasons);
+    ExpectVersionFilesKept(killed, "", reasons);
     return reasons;
 }
 
@@ -139,6 +178,9 @@ std::vector<std::string> JudgeNextRun(const CleanRun& clean, const RunOutcome& n
     }
     ExpectEarlierRecord(next, reasons);
     ExpectOurImages(next, reasons);
+    ExpectVersionFilesKept(next, "after the next run ", reasons);
+    if (Rotated(clean.outcome) && !Rotated(next))
+        reasons.push_back("after the next run the version files are not rotated, which the clean run rotates");
     const std::vector<std::string> names = NamesOutsideVersionFiles(next);
     const std::vector<std::string> expected = NamesOutsideVersionFiles(clean.outcome);
     if (names != expected)

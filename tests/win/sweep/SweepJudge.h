@@ -8,12 +8,23 @@
 //   version files were not rotated, and both our images are in place; then the next clean run ends, leaves
 //   the clean run's targets and files and nothing of ours (no Update\~upd\), and the earlier record stays;
 // - a kill: every target old or new after the kill; then the next clean run as above.
+// - every injected run, a moment's hold included: within the program's bounds, in its own time (below);
+// - always: the version files in a state that keeps every release's file (not rotated, the backup
+//   deleted, cut between the two renames, rotated), and after the next run rotated where the clean run
+//   rotates them; an empty folder counts as a file left.
 // Each judgement gives the reasons it is not sound; none: sound.
 #include <string>
 #include <vector>
 
 #include "SweepRun.h"
 #include "SweepScenarios.h"
+
+// The program's bounds in its own time (docs/decisions.md, "Holds outlasted"): a call refused by a hold is
+// tried again until it has waited about 3 s (the last attempt at 3 s, then the attempts' own time); the
+// pauses of one image draw on a budget of 10 s; a run, both budgets spent, ends within 30 s.
+const unsigned long long kOperationWaitBoundMs = 3500;
+const unsigned long long kImageWaitBoundMs = 10000;
+const unsigned long long kRunBoundMs = 30000;
 
 struct CleanRun {
     RunOutcome outcome;

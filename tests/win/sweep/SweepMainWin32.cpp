@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -137,16 +138,55 @@ void PrintUnsound(const SweepScenario& scenario, FaultKind kind, std::size_t n, 
     std::fflush(stdout);
 }
 
-// "<key> <admits>" -> key and admits.
-std::pair<std::string, unsigned> Operation(const std::string& line)
+struct Operation {
+    std::string key;
+    unsigned admits = 0;
+    unsigned secondAdmits = 0; // of its second file, where it touches two
+};
+
+// "<key> <admits>[/<second file's admits>]".
+Operation ParseOperation(const std::string& line)
 {
     const std::size_t space = line.rfind(' ');
-    return {line.substr(0, space), static_cast<unsigned>(std::stoul(line.substr(space + 1)))};
+    const std::string admits = line.substr(space + 1);
+    const std::size_t slash = admits.find('/');
+    return {line.substr(0, space), static_cast<unsigned>(std::stoul(admits)),
+            slash == std::string::npos ? 0u : static_cast<unsigned>(std::stoul(admits.substr(slash + 1)))};
+}
+
+// Where a fault of the kind can begin at the operation: its file ("<key>"), and for a hold its second file
+// too ("<key>#2"), where another program may have it open.
+std::vector<std::string> FaultPoints(const Operation& operation, FaultKind kind)
+{
+    std::vector<std::string> points;
+    if (Admits(operation.admits, kind))
+        points.push_back(operation.key);
+    if ((kind == FaultKind::HoldOnce || kind == FaultKind::Hold) && Admits(operation.secondAdmits, kind))
+        points.push_back(operation.key + "#2");
+    return points;
+}
+
+// Two operations of one run under one key would make a case stand for both.
+void ExpectDistinctKeys(const SweepScenario& scenario, const RunOutcome& clean)
+{
+    std::set<std::string> keys;
+    for (const std::string& line : clean.operations)
+        if (!keys.insert(ParseOperation(line).key).second)
+            throw std::runtime_error("two operations of the clean run of " + scenario.name + " share the key " +
+                                     ParseOperation(line).key);
+}
+
+bool Wanted(const Options& options, const std::string& key, const std::string& point)
+{
+    if (!options.replay.empty())
+        return point == options.replay;
+    return Hash(key) % options.every == options.offset % options.every;
 }
 
 std::map<FaultKind, Tally> Sweep(const SweepScenario& scenario, const Options& options, std::size_t& operations)
 {
     const CleanRun clean = Clean(scenario);
+    ExpectDistinctKeys(scenario, clean.outcome);
     operations = clean.outcome.operations.size();
     std::printf("%s: %s; %zu operations in its clean run\n", scenario.name.c_str(), scenario.what.c_str(), operations);
     std::fflush(stdout);
@@ -154,21 +194,22 @@ std::map<FaultKind, Tally> Sweep(const SweepScenario& scenario, const Options& o
     for (std::size_t n = 1; options.list && n <= operations; ++n)
         std::printf("%4zu %s\n", n, clean.outcome.operations[n - 1].c_str());
     for (std::size_t n = 1; !options.list && n <= operations; ++n) {
-        const auto [key, admits] = Operation(clean.outcome.operations[n - 1]);
-        if ((!options.replay.empty() && key != options.replay) ||
-            (options.replay.empty() && Hash(key) % options.every != options.offset % options.every))
-            continue;
+        const Operation operation = ParseOperation(clean.outcome.operations[n - 1]);
         for (const FaultKind kind : Kinds) {
-            if ((!options.kind.empty() && options.kind != FaultKindName(kind)) || !Admits(admits, kind))
+            if (!options.kind.empty() && options.kind != FaultKindName(kind))
                 continue;
-            const std::vector<std::string> reasons = RunCase(scenario, clean, kind, key);
-            Tally& tally = tallies[kind];
-            ++tally.cases;
-            tally.sound += reasons.empty();
-            if (!reasons.empty())
-                PrintUnsound(scenario, kind, n, key, reasons);
-            else if (!options.replay.empty())
-                std::printf("sound: %s %s at %s\n", scenario.name.c_str(), FaultKindName(kind), key.c_str());
+            for (const std::string& point : FaultPoints(operation, kind)) {
+                if (!Wanted(options, operation.key, point))
+                    continue;
+                const std::vector<std::string> reasons = RunCase(scenario, clean, kind, point);
+                Tally& tally = tallies[kind];
+                ++tally.cases;
+                tally.sound += reasons.empty();
+                if (!reasons.empty())
+                    PrintUnsound(scenario, kind, n, point, reasons);
+                else if (!options.replay.empty())
+                    std::printf("sound: %s %s at %s\n", scenario.name.c_str(), FaultKindName(kind), point.c_str());
+            }
         }
     }
     return tallies;

@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "common/TemporaryName.h"
+#include "common/WideTextWin32.h"
 #include "support/MessageBoxWatcher.h"
 #include "support/PlannedStart.h"
 #include "support/ProcessFamily.h"
@@ -18,33 +20,38 @@ namespace {
 const DWORD kRunTimeoutMs = 40000;
 const DWORD kWindowLeftOpenMs = 800; // after the last box, the window is taken as left open
 
-// Our temporaries and images put aside start with their process's id, which changes from run to run; an
-// image put aside also carries the serial of its temporary, which a fault that costs a temporary moves on.
+// Our temporaries, images put aside and copy folders start with their process's id, which changes from run
+// to run; an image put aside also carries the serial of its temporary, which a fault that costs a
+// temporary moves on: both are left out.
 std::string WithoutProcess(const std::string& name)
 {
-    const std::size_t dash = name.find('-');
-    const bool ours = dash != std::string::npos && dash > 0 &&
-                      name.find_first_not_of("0123456789") == dash;
-    if (!ours)
+    const TemporaryNameParts parts = ReadTemporaryName(WideText(name, CP_ACP));
+    const std::string serial = std::to_string(parts.serial);
+    switch (parts.form) {
+    case TemporaryForm::Written:
+        return "<process>-" + serial + ".tmp";
+    case TemporaryForm::Kept:
+        return "<process>-kept-" + serial + ".tmp";
+    case TemporaryForm::Aside:
+        return "<process>-aside(" + NarrowText(parts.origin, CP_ACP) + ")";
+    case TemporaryForm::CopyFolder:
+        return "<process>-copy-" + serial;
+    default:
         return name;
-    const std::string aside = "-aside-";
-    const std::size_t serialEnd = name.find('-', dash + aside.size());
-    if (name.compare(dash, aside.size(), aside) == 0 && serialEnd != std::string::npos)
-        return "<process>" + aside + name.substr(serialEnd + 1);
-    return "<process>" + name.substr(dash);
+    }
 }
 
-// Every file under the application folder by its relative path, our own (and our folders, the copy's)
-// named without their process.
+// Every file under the application folder by its relative path, and every empty folder ("<path>\\", a
+// leftover like any file), our own (and our folders, the copy's) named without their process.
 void CollectFiles(const std::string& folder, std::map<std::string, std::string>& files)
 {
-    for (const std::string& relative : ScratchFolder::FilesBelow(folder)) {
+    for (const std::string& relative : ScratchFolder::EntriesBelow(folder)) {
         std::string key;
         for (std::size_t from = 0, to; from <= relative.size(); from = to + 1) {
             to = std::min(relative.find('\\', from), relative.size());
             key += (from == 0 ? "" : "\\") + WithoutProcess(relative.substr(from, to - from));
         }
-        files[key] = ScratchFolder::Read(folder + relative);
+        files[key] = relative.back() == '\\' ? "<empty folder>" : ScratchFolder::Read(folder + relative);
     }
 }
 
@@ -132,6 +139,17 @@ bool Exists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// "<ms> <key>": the longer of it and the outcome's longest wait so far.
+void LongestWait(const std::string& text, RunOutcome& outcome)
+{
+    const std::size_t space = text.find(' ');
+    const unsigned long long wait = std::stoull(text.substr(0, space));
+    if (wait > outcome.longestWait) {
+        outcome.longestWait = wait;
+        outcome.longestWaitAt = space == std::string::npos ? "" : text.substr(space + 1);
+    }
+}
+
 void ReadTrace(const std::string& path, RunOutcome& outcome)
 {
     std::istringstream lines(ScratchFolder::Read(path));
@@ -147,6 +165,10 @@ void ReadTrace(const std::string& path, RunOutcome& outcome)
             outcome.waitedProgram += std::stoull(line.substr(18));
         else if (line.rfind("waited TkZip.dll ", 0) == 0)
             outcome.waitedLibrary += std::stoull(line.substr(17));
+        else if (line.rfind("ran ", 0) == 0)
+            outcome.ran += std::stoull(line.substr(4));
+        else if (line.rfind("longest ", 0) == 0)
+            LongestWait(line.substr(8), outcome);
         else if (line == "end")
             ended = true;
     }

@@ -20,15 +20,20 @@ struct RunOutcome {
     bool ended = false; // by itself (every process of it), once its boxes were answered and its window closed
     std::vector<std::string> boxes;
     std::size_t relaunches = 0;
-    std::map<std::string, std::string> files; // every file of the application folder: relative path -> bytes
+    // Every file of the application folder: relative path -> bytes; an empty folder: "<path>\\" -> "<empty folder>".
+    std::map<std::string, std::string> files;
     // From the injector's traces (injected runs only), of the run and of the copy it hands over to: the
-    // operations in order, each "<key> <admits>", the fault's line, the injector's own errors, and the waits
-    // of each image in the program's time, summed over both.
+    // operations in order, each "<key> <admits>", the fault's line, the injector's own errors, the waits
+    // of each image in the program's time, summed over both, how long the processes ran in the program's
+    // time, summed, and the longest wait on one operation with the key of its first attempt.
     std::vector<std::string> operations;
     std::string faultLine;
     std::vector<std::string> injectorErrors;
     unsigned long long waitedProgram = 0;
     unsigned long long waitedLibrary = 0;
+    unsigned long long ran = 0;
+    unsigned long long longestWait = 0;
+    std::string longestWaitAt;
     bool traced = false;
 };
 

@@ -6,15 +6,17 @@
 #include "support/UpdaterRun.h"
 
 const char kEarlierRecord[] = "earlier run\r\n";
+const VersionFile kBackupVersion = {"QeltoUp.bak", "backup"};
+const VersionFile kCurrentVersion = {"QeltoUp.dat", "current"};
+const VersionFile kStagedVersion = {"QeltoU2.dat", "staged"};
 
 namespace {
 
 void StageCommon(const UpdaterFixture& app)
 {
     app.Write("UpLog.dat", kEarlierRecord);
-    app.Write("QeltoUp.bak", "backup");
-    app.Write("QeltoUp.dat", "current");
-    app.Write("QeltoU2.dat", "staged");
+    for (const VersionFile& file : {kBackupVersion, kCurrentVersion, kStagedVersion})
+        app.Write(file.name, file.bytes);
 }
 
 // Writes each target's old bytes and its staged new ones.

@@ -25,4 +25,12 @@ struct SweepScenario {
 // The earlier run's record that every scenario's log starts with.
 extern const char kEarlierRecord[];
 
+// The version files that every scenario stages, by name: the backup of the release before the current one,
+// the current release's, and the staged one of the release being installed.
+struct VersionFile {
+    const char* name;
+    const char* bytes;
+};
+extern const VersionFile kBackupVersion, kCurrentVersion, kStagedVersion;
+
 const std::vector<SweepScenario>& SweepScenarios();
