@@ -16,10 +16,14 @@ void RotateSteps(const std::string& folder, FileStore& store, UpdateFiles& files
     const std::string current = folder + kVersionFile;
     const std::string backup = folder + kBackupVersionFile;
     const std::string staged = folder + kStagedVersionFile;
+    // Nothing staged: nothing to make current, and the current and previous releases' files stay (a run
+    // again after a finished update would otherwise lose both).
+    if (!store.FileExists(staged))
+        return;
     const bool hasCurrent = store.FileExists(current);
     // Without a current file beside a staged one, a rotation was cut between its renames: the backup is
     // the previous release's file and stays.
-    if (store.FileExists(backup) && (hasCurrent || !store.FileExists(staged)))
+    if (store.FileExists(backup) && hasCurrent)
         files.RemoveFile(backup);
     if (hasCurrent)
         files.RenameFile(current, backup);

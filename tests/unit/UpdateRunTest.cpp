@@ -558,7 +558,7 @@ TEST(UpdateRun, RotationErrorIsLoggedAboveOlderRecordsAndTheClientIsStillRelaunc
     w.clock = FakeClock(LocalTime{2008, 5, 8, 4, 0, 0, 0, 200});
     w.Manifest("");
     w.disk.files[w.app + "UpLog.dat"] = "line 1\r\nline 2\r\nline 3\r\n";
-    w.disk.raiseOnExists.insert(w.app + "QeltoUp.bak");
+    w.disk.raiseOnExists.insert(w.app + "QeltoU2.dat");
     w.Run();
     EXPECT_THAT(w.Log(), ElementsAre("2008/5/8,2158983876", "line 1", "line 2", "line 3"));
     EXPECT_THAT(w.Events("relaunch"), ElementsAre("relaunch"));

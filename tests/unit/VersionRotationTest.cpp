@@ -56,10 +56,12 @@ TEST(VersionRotation, StagedFileBecomesCurrentAndCurrentBecomesBackup)
          {{"QeltoUp.bak", "dat"}, {"QeltoUp.dat", "u2"}}},
         {"only the staged one", {{"QeltoU2.dat", "u2"}}, "", {{"QeltoUp.dat", "u2"}}},
         {"none", {}, "", {}},
-        {"staged one missing", {{"QeltoUp.dat", "dat"}}, "", {{"QeltoUp.bak", "dat"}}},
+        {"staged one missing", {{"QeltoUp.dat", "dat"}}, "", {{"QeltoUp.dat", "dat"}}},
+        {"run again after a rotation", {{"QeltoUp.bak", "dat"}, {"QeltoUp.dat", "u2"}}, "",
+         {{"QeltoUp.bak", "dat"}, {"QeltoUp.dat", "u2"}}},
         {"cut between its renames", {{"QeltoUp.bak", "dat"}, {"QeltoU2.dat", "u2"}}, "",
          {{"QeltoUp.bak", "dat"}, {"QeltoUp.dat", "u2"}}},
-        {"only the backup", {{"QeltoUp.bak", "bak"}}, "", {}},
+        {"only the backup", {{"QeltoUp.bak", "bak"}}, "", {{"QeltoUp.bak", "bak"}}},
         {"backup undeletable", {{"QeltoUp.bak", "bak"}, {"QeltoUp.dat", "dat"}, {"QeltoU2.dat", "u2"}},
          "QeltoUp.bak", {{"QeltoUp.bak", "bak"}, {"QeltoUp.dat", "dat"}, {"QeltoU2.dat", "u2"}}},
     };
@@ -86,7 +88,7 @@ TEST(VersionRotation, RaisedErrorAddsOneRecordAndStopsTheSteps)
 TEST(VersionRotation, FailedSaveOfTheRecordEscapes)
 {
     RotationWorld w({});
-    w.disk.raiseOnExists.insert("C:\\app\\QeltoUp.bak");
+    w.disk.raiseOnExists.insert("C:\\app\\QeltoU2.dat");
     w.disk.failingSaves = 1;
     EXPECT_THROW(w.Rotate(), EFCreateError);
 }

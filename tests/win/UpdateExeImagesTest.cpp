@@ -138,8 +138,9 @@ TEST_F(UpdateExeOwnImagesTest, TwoRunsStartedAtOnceNeverInterleaveAcrossTheHandO
         ExpectReleaseInstalled();
         const std::size_t relaunched = app.ClientStartsOnceThereAre(clientStarts + 1).size() - clientStarts;
         EXPECT_TRUE(relaunched == 1 || relaunched == 2) << relaunched;
-        // One rotation, or two one after the other: the second finds no staged version file.
-        EXPECT_EQ(app.Read(relaunched == 1 ? "QeltoUp.dat" : "QeltoUp.bak"), "staged");
+        // One rotation, or two one after the other: the second finds no staged version file and leaves them.
+        EXPECT_EQ(app.Read("QeltoUp.dat"), "staged");
+        EXPECT_EQ(app.Read("QeltoUp.bak"), "current");
         clientStarts += relaunched;
         // Each round starts from the old images again.
         app.Write("Update.exe", oldProgram);
