@@ -1,6 +1,7 @@
 #include "FileHooksWin32.h"
 
 #include <aclapi.h>
+#include <shellapi.h>
 
 #include <cstring>
 #include <string>
@@ -263,6 +264,31 @@ BOOL WINAPI OnSetKernelObjectSecurity(HANDLE handle, SECURITY_INFORMATION which,
     return verdict.fails ? Fail(verdict, FALSE) : SetKernelObjectSecurity(handle, which, descriptor);
 }
 
+DWORD WINAPI OnGetShortPathNameW(LPCWSTR name, LPWSTR shortName, DWORD size)
+{
+    const Verdict verdict = ledger->BeginOnPath("GetShortPathName", name, kAdmitsRefusal);
+    return verdict.fails ? Fail(verdict, DWORD{0}) : GetShortPathNameW(name, shortName, size);
+}
+
+// A library is read from its file, which a rule against it refuses; nobody holds a library's file
+// against reading, so no hold meets the load.
+HMODULE WINAPI OnLoadLibraryA(LPCSTR name)
+{
+    const Verdict verdict = ledger->BeginOnPath("LoadLibrary", Wide(name), kAdmitsRefusal);
+    return verdict.fails ? Fail(verdict, HMODULE{nullptr}) : LoadLibraryA(name);
+}
+
+// The shell starts the program a file names; a refusal meets the file as it meets an open. The shell's
+// failure is a number of 32 or less in place of the module, its error set as well.
+HINSTANCE WINAPI OnShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder,
+                                 INT show)
+{
+    const Verdict verdict = ledger->BeginOnPath("ShellExecute", Wide(file), kAdmitsRefusal);
+    if (verdict.fails)
+        return Fail(verdict, reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_ACCESSDENIED)));
+    return ShellExecuteA(window, verb, file, parameters, folder, show);
+}
+
 void WINAPI OnSleep(DWORD milliseconds)
 {
     Sleep(ledger->SkipsPause(milliseconds, __builtin_return_address(0)) ? 0 : milliseconds);
@@ -330,6 +356,9 @@ const struct {
     {"GetSecurityInfo", Procedure(OnGetSecurityInfo)},
     {"GetKernelObjectSecurity", Procedure(OnGetKernelObjectSecurity)},
     {"SetKernelObjectSecurity", Procedure(OnSetKernelObjectSecurity)},
+    {"GetShortPathNameW", Procedure(OnGetShortPathNameW)},
+    {"LoadLibraryA", Procedure(OnLoadLibraryA)},
+    {"ShellExecuteA", Procedure(OnShellExecuteA)},
     {"Sleep", Procedure(OnSleep)},
     {"GetTickCount64", Procedure(OnGetTickCount64)},
     {"GetTickCount", Procedure(OnGetTickCount)},
