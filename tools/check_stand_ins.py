@@ -47,16 +47,17 @@ def left_alone(path):
 
 
 def texts(objdump, image):
-    """The NUL-ended texts of the image's loaded data that look like a function's or a library's name (not
-    those of its symbol table or debugging sections, which name every function linked in)."""
+    """The NUL-ended texts of the image's loaded data that look like a function's or a library's name: not
+    those of its import table (read apart), symbol table or debugging sections (which name every function
+    linked in)."""
     done = subprocess.run([objdump, "-h", image], capture_output=True, text=True, check=True)
-    sections = re.findall(r"^\s*\d+\s+\S+\s+([0-9a-f]+)\s+[0-9a-f]+\s+[0-9a-f]+\s+([0-9a-f]+)\s+\S+\n\s*(.*)$",
+    sections = re.findall(r"^\s*\d+\s+(\S+)\s+([0-9a-f]+)\s+[0-9a-f]+\s+[0-9a-f]+\s+([0-9a-f]+)\s+\S+\n\s*(.*)$",
                           done.stdout, re.MULTILINE)
     with open(image, "rb") as file:
         data = file.read()
     found = set()
-    for size, offset, flags in sections:
-        if "LOAD" in flags and "CODE" not in flags:
+    for name, size, offset, flags in sections:
+        if "LOAD" in flags and "CODE" not in flags and name != ".idata":
             start = int(offset, 16)
             chunk = data[start:start + int(size, 16)]
             found |= {m.decode() for m in re.findall(rb"(?<![\x20-\x7e])([A-Za-z_][\w.-]{2,})\x00", chunk)}
@@ -82,11 +83,12 @@ class SystemLibraries:
 
 def calls(objdump, image, system):
     """{function: (library, how)} of every function the image imports or looks up at run time."""
-    found = {name: (dll, "imports") for dll, names in imported(headers(objdump, image)).items() for name in names}
+    tables = imported(headers(objdump, image))
+    found = {name: (dll, "imports") for dll, names in tables.items() for name in names}
     strings = texts(objdump, image)
-    for library in sorted(s for s in strings if s.lower().endswith(".dll")):
+    for library in sorted(set(tables) | {s.lower() for s in strings if s.lower().endswith(".dll")}):
         for name in sorted(strings & system.exporting(library)):
-            found.setdefault(name, (library.lower(), "looks up at run time"))
+            found.setdefault(name, (library, "looks up at run time"))
     return found
 
 
