@@ -279,14 +279,18 @@ HMODULE WINAPI OnLoadLibraryA(LPCSTR name)
 }
 
 // The shell starts the program a file names; a refusal meets the file as it meets an open. The shell's
-// failure is a number of 32 or less in place of the module, its error set as well.
+// failure is a number of 32 or less in place of the module, its error set as well. The shell's library is
+// the program's to load at first use: the real function is found in it, not bound to the injector (this
+// stand-in is handed out only once the program's look-up has found it there).
 HINSTANCE WINAPI OnShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder,
                                  INT show)
 {
     const Verdict verdict = ledger->BeginOnPath("ShellExecute", Wide(file), kAdmitsRefusal);
     if (verdict.fails)
         return Fail(verdict, reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_ACCESSDENIED)));
-    return ShellExecuteA(window, verb, file, parameters, folder, show);
+    const auto shellExecute = reinterpret_cast<decltype(ShellExecuteA)*>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "ShellExecuteA")));
+    return shellExecute(window, verb, file, parameters, folder, show);
 }
 
 void WINAPI OnSleep(DWORD milliseconds)
