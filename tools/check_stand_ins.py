@@ -4,9 +4,10 @@
 Each function that an image imports, and each function of a system library that it looks up at run time
 with GetProcAddress, must either have a stand-in in the injector's table (StandIns in
 tests/win/inject/FileHooksWin32.cpp) or be in the list of calls left alone, with the reason why faulting it
-adds nothing; a call with neither goes unnoticed by the fault sweep. A look-up at run time shows in the
-image as the function's name beside its library's file name, both as text: every text of the image that a
-library it names exports (read from a folder of the system's libraries) counts as looked up.
+adds nothing; a call with neither goes unnoticed by the fault sweep, and a reason for a call that no image
+makes is stale. A look-up at run time shows in the image as the function's name beside its library's file
+name, both as text: every text of the image's data that a library it imports or names exports (read from a
+folder of the system's libraries) counts as looked up.
 
 Usage: check_stand_ins.py OBJDUMP --stand-ins SOURCE --left-alone LIST --system-dlls FOLDER IMAGE...
                           [--without NAME,...]
