@@ -79,6 +79,11 @@ add_test(NAME floors.tree COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/check_floors
 add_test(NAME floors.check COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/test_check_floors.py)
 set_tests_properties(floors.tree floors.check PROPERTIES LABELS floors)
 
+# The fault injector's coverage check reads its table of stand-ins and its list of calls left alone as meant
+# (its reading of the shipped images is tested in the i686 tree, cmake/Windows.cmake).
+add_test(NAME coverage.check_stand_ins.reads_its_lists COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/test_check_stand_ins.py)
+set_tests_properties(coverage.check_stand_ins.reads_its_lists PROPERTIES LABELS coverage)
+
 # The benchmark report (bench/BenchReport.py) on small runs made up for it.
 add_test(NAME bench.report COMMAND python3 ${CMAKE_SOURCE_DIR}/bench/test_BenchReport.py)
 set_tests_properties(bench.report PROPERTIES LABELS bench)

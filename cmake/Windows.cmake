@@ -279,6 +279,29 @@ if(UPDATER_WIN_ARCH STREQUAL "i686")
            --kind dll ${NOT_NAMING_TEST_LIBRARIES})
   set_tests_properties(bitness.check_pe.finds_a_named_test_library PROPERTIES
     PASS_REGULAR_EXPRESSION "names FaultInjector.*\n.*names FAULT_KIND")
+  # Every call of the shipped images, imported or looked up at run time, has a stand-in in the fault injector
+  # or a reason in the list of calls left alone (labels "coverage" and "bitness", so that it runs on the build
+  # machine everywhere, never in the guest). The system's libraries that name the functions looked up are
+  # Wine's own, of the images' machine.
+  find_path(SYSTEM_DLLS kernel32.dll PATHS /usr/lib/i386-linux-gnu/wine/i386-windows /usr/lib/wine/i386-windows
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  set(CHECK_STAND_INS python3 ${CMAKE_SOURCE_DIR}/tools/check_stand_ins.py ${UPDATER_TRIPLE}-objdump
+      $<TARGET_FILE:Update> $<TARGET_FILE:TkZip>
+      --stand-ins ${CMAKE_SOURCE_DIR}/tests/win/inject/FileHooksWin32.cpp
+      --left-alone ${CMAKE_SOURCE_DIR}/tests/win/inject/calls_left_alone.txt --system-dlls ${SYSTEM_DLLS})
+  add_test(NAME coverage.stand_ins COMMAND ${CHECK_STAND_INS})
+  set_tests_properties(coverage.stand_ins PROPERTIES LABELS "coverage;bitness")
+  # The check sees the faults it guards against: an imported file call without its stand-in, an imported call
+  # missing from the list, a call looked up at run time missing from the list.
+  foreach(case "CreateFileW;imports CreateFileW \\(kernel32.dll\\)"
+               "GetLastError;imports GetLastError \\(kernel32.dll\\)"
+               "CreateToolhelp32Snapshot;looks up at run time CreateToolhelp32Snapshot \\(kernel32.dll\\)")
+    list(GET case 0 name)
+    list(GET case 1 expected)
+    add_test(NAME coverage.check_stand_ins.finds_${name} COMMAND ${CHECK_STAND_INS} --without ${name})
+    set_tests_properties(coverage.check_stand_ins.finds_${name} PROPERTIES LABELS "coverage;bitness"
+      PASS_REGULAR_EXPRESSION "Update.exe: ${expected}, which has no stand-in and is not left alone")
+  endforeach()
   set_tests_properties(bitness.Update.exe bitness.TkZip.dll bitness.ShowRecorder.dll
                        bitness.check_pe.finds_plain_images bitness.check_pe.finds_a_named_test_library
                        manifest.Update.exe manifest.check_manifest.finds_no_manifest

@@ -1,6 +1,7 @@
 #include "FileHooksWin32.h"
 
 #include <aclapi.h>
+#include <shellapi.h>
 
 #include <cstring>
 #include <string>
@@ -270,6 +271,35 @@ BOOL WINAPI OnSetKernelObjectSecurity(HANDLE handle, SECURITY_INFORMATION which,
     return verdict.fails ? Fail(verdict, FALSE) : SetKernelObjectSecurity(handle, which, descriptor);
 }
 
+DWORD WINAPI OnGetShortPathNameW(LPCWSTR name, LPWSTR shortName, DWORD size)
+{
+    const Verdict verdict = ledger->BeginOnPath("GetShortPathName", name, kAdmitsRefusal);
+    return verdict.fails ? Fail(verdict, DWORD{0}) : GetShortPathNameW(name, shortName, size);
+}
+
+// A library is read from its file, which a rule against it refuses; nobody holds a library's file
+// against reading, so no hold meets the load.
+HMODULE WINAPI OnLoadLibraryA(LPCSTR name)
+{
+    const Verdict verdict = ledger->BeginOnPath("LoadLibrary", Wide(name), kAdmitsRefusal);
+    return verdict.fails ? Fail(verdict, HMODULE{nullptr}) : LoadLibraryA(name);
+}
+
+// The shell starts the program a file names; a refusal meets the file as it meets an open. The shell's
+// failure is a number of 32 or less in place of the module, its error set as well. The shell's library is
+// the program's to load at first use: the real function is found in it, not bound to the injector (this
+// stand-in is handed out only once the program's look-up has found it there).
+HINSTANCE WINAPI OnShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder,
+                                 INT show)
+{
+    const Verdict verdict = ledger->BeginOnPath("ShellExecute", Wide(file), kAdmitsRefusal);
+    if (verdict.fails)
+        return Fail(verdict, reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(SE_ERR_ACCESSDENIED)));
+    const auto shellExecute = reinterpret_cast<decltype(ShellExecuteA)*>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "ShellExecuteA")));
+    return shellExecute(window, verb, file, parameters, folder, show);
+}
+
 void WINAPI OnSleep(DWORD milliseconds)
 {
     Sleep(ledger->SkipsPause(milliseconds, __builtin_return_address(0)) ? 0 : milliseconds);
@@ -337,6 +367,9 @@ const struct {
     {"GetSecurityInfo", Procedure(OnGetSecurityInfo)},
     {"GetKernelObjectSecurity", Procedure(OnGetKernelObjectSecurity)},
     {"SetKernelObjectSecurity", Procedure(OnSetKernelObjectSecurity)},
+    {"GetShortPathNameW", Procedure(OnGetShortPathNameW)},
+    {"LoadLibraryA", Procedure(OnLoadLibraryA)},
+    {"ShellExecuteA", Procedure(OnShellExecuteA)},
     {"Sleep", Procedure(OnSleep)},
     {"GetTickCount64", Procedure(OnGetTickCount64)},
     {"GetTickCount", Procedure(OnGetTickCount)},
