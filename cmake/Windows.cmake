@@ -181,8 +181,8 @@ if(UPDATER_RUN_WINDOWS_TESTS)
   add_test(NAME small_disk.mount COMMAND ${CMAKE_SOURCE_DIR}/tests/smalldisk/mount.sh ${SMALL_DISK} 96)
   add_test(NAME small_disk.unmount COMMAND ${CMAKE_SOURCE_DIR}/tests/smalldisk/unmount.sh ${SMALL_DISK})
   # A part of the fault sweep (scripts/sweep runs it whole): the operations whose key hashes to 0 modulo 9,
-  # the same ones in every run, in every scenario and every kind.
-  add_test(NAME sweep.part COMMAND sweep --every 9)
+  # the same ones in every run, in every scenario and every kind, and the cases kept for the mends made.
+  add_test(NAME sweep.part COMMAND sweep --every 9 --also Z:${CMAKE_SOURCE_DIR}/tests/win/sweep/mended-cases.txt)
   set_tests_properties(sweep.part PROPERTIES LABELS sweep TIMEOUT 600 ENVIRONMENT "UPDATER_BIN=${CMAKE_BINARY_DIR}")
   set_tests_properties(small_disk.mount PROPERTIES FIXTURES_SETUP small_disk)
   set_tests_properties(small_disk.unmount PROPERTIES FIXTURES_CLEANUP small_disk)

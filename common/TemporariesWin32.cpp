@@ -73,6 +73,13 @@ void ForEachTemporary(const std::wstring& folder, const std::function<void(const
         visit(found.cFileName);
 }
 
+// Removes the temporaries folder when it is empty. A program that looks at a folder just emptied (the search
+// indexer, a scanner) holds it for a moment: the removal outlasts that, so that a run leaves nothing of ours.
+void RemoveFolderIfEmpty(const std::wstring& folder)
+{
+    OutlastHolds(folder, [&] { return RemoveDirectoryW(folder.c_str()); });
+}
+
 } // namespace
 
 bool IsOnlyName(const std::wstring& path)
@@ -219,7 +226,7 @@ void RemoveTemporariesLeftToEnd()
     for (const std::wstring& path : LeftToEnd())
         OutlastHolds(path, [&] { return DeleteFileW(path.c_str()); });
     LeftToEnd().clear();
-    RemoveDirectoryW(TemporariesFolder().c_str());
+    RemoveFolderIfEmpty(TemporariesFolder());
 }
 
 bool MoveAside(const std::wstring& file, std::wstring& path)
@@ -327,7 +334,7 @@ void RemoveLeftTemporaries(const std::wstring& folder)
             RemoveLeftOver(folder + name, OwnerOf(name) == GetCurrentProcessId());
     });
     RemoveLeftCopyFolders(folder);
-    RemoveDirectoryW(folder.c_str());
+    RemoveFolderIfEmpty(folder);
 }
 
 std::vector<std::wstring> LeftKeptOnlyNames(const std::wstring& folder)

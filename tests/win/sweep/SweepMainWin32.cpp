@@ -5,20 +5,24 @@
 // followed into it, whose operations are keyed "2:<key>" (inject/OperationLedgerWin32.h). Prints one line
 // per unsound case with its reasons and the command that replays it, and a table of cases and sound ones;
 // exits with 1 when any case is unsound.
-//   sweep.exe [--scenario NAME] [--kind KIND] [--every K [--offset R]] [--replay KEY] [--list 1]
+//   sweep.exe [--scenario NAME] [--kind KIND] [--every K [--offset R]] [--also FILE] [--replay KEY] [--list 1]
 // --list 1 prints each scenario's operations, numbered, and runs no case;
 // --every K keeps the operations whose key hashes to R modulo K (the same ones in every run);
+// --also FILE runs the cases that FILE keeps (KeptCases.h) besides, and fails when one names no case;
 // --replay runs the one case of that key, with --scenario and --kind.
 #include <windows.h>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "KeptCases.h"
 #include "SweepJudge.h"
+#include "support/ScratchFolder.h"
 #include "support/UpdaterRun.h"
 
 namespace {
@@ -33,6 +37,7 @@ struct Options {
     unsigned offset = 0;
     std::string replay;
     bool list = false;
+    std::set<KeptCase> kept;
 };
 
 struct Tally {
@@ -58,6 +63,8 @@ Options Parse(int argc, char** argv)
             options.replay = value;
         else if (name == "--list")
             options.list = value == "1";
+        else if (name == "--also")
+            options.kept = ReadKeptCases(ScratchFolder::Read(value));
         else
             throw std::runtime_error("unknown option " + name);
     }
@@ -176,14 +183,29 @@ void ExpectDistinctKeys(const SweepScenario& scenario, const RunOutcome& clean)
                                      ParseOperation(line).key);
 }
 
-bool Wanted(const Options& options, const std::string& key, const std::string& point)
+bool Wanted(const Options& options, const KeptCase& point, const std::string& key)
 {
     if (!options.replay.empty())
-        return point == options.replay;
-    return Hash(key) % options.every == options.offset % options.every;
+        return point.point == options.replay;
+    return Hash(key) % options.every == options.offset % options.every || options.kept.count(point) != 0;
 }
 
-std::map<FaultKind, Tally> Sweep(const SweepScenario& scenario, const Options& options, std::size_t& operations)
+// The kept cases that the options select but no clean run offered: each is printed, and fails the sweep.
+int KeptCasesNotFound(const Options& options, const std::set<KeptCase>& run)
+{
+    int missing = 0;
+    for (const KeptCase& kept : options.kept) {
+        if ((!options.scenario.empty() && kept.scenario != options.scenario) ||
+            (!options.kind.empty() && kept.kind != options.kind) || run.count(kept) != 0)
+            continue;
+        std::printf("KEPT CASE NOT FOUND %s %s %s\n", kept.scenario.c_str(), kept.kind.c_str(), kept.point.c_str());
+        ++missing;
+    }
+    return missing;
+}
+
+std::map<FaultKind, Tally> Sweep(const SweepScenario& scenario, const Options& options, std::size_t& operations,
+                                 std::set<KeptCase>& run)
 {
     const CleanRun clean = Clean(scenario);
     ExpectDistinctKeys(scenario, clean.outcome);
@@ -199,8 +221,10 @@ std::map<FaultKind, Tally> Sweep(const SweepScenario& scenario, const Options& o
             if (!options.kind.empty() && options.kind != FaultKindName(kind))
                 continue;
             for (const std::string& point : FaultPoints(operation, kind)) {
-                if (!Wanted(options, operation.key, point))
+                const KeptCase named = {scenario.name, FaultKindName(kind), point};
+                if (!Wanted(options, named, operation.key))
                     continue;
+                run.insert(named);
                 const std::vector<std::string> reasons = RunCase(scenario, clean, kind, point);
                 Tally& tally = tallies[kind];
                 ++tally.cases;
@@ -226,11 +250,12 @@ int main(int argc, char** argv)
         std::size_t allOperations = 0;
         Tally all;
         std::string table;
+        std::set<KeptCase> run;
         for (const SweepScenario& scenario : SweepScenarios()) {
             if (!options.scenario.empty() && scenario.name != options.scenario)
                 continue;
             std::size_t operations = 0;
-            const std::map<FaultKind, Tally> tallies = Sweep(scenario, options, operations);
+            const std::map<FaultKind, Tally> tallies = Sweep(scenario, options, operations, run);
             ++scenarios;
             allOperations += operations;
             for (const auto& [kind, tally] : tallies) {
@@ -242,12 +267,14 @@ int main(int argc, char** argv)
                 all.sound += tally.sound;
             }
         }
+        const int keptNotFound = KeptCasesNotFound(options, run);
         std::printf("%-13s %10s  %-10s %6s %6s\n%s", "scenario", "operations", "kind", "cases", "sound", table.c_str());
-        std::printf("sweep: %d scenarios x %zu operations x 5 kinds (every %u-th by key): %d cases, %d sound, "
-                    "%d unsound, in %llu s\n",
-                    scenarios, allOperations, options.every, all.cases, all.sound, all.cases - all.sound,
+        std::printf("sweep of the %s images: %d scenarios x %zu operations x %zu kinds (every %u-th by key, and %zu "
+                    "kept cases): %d cases, %d sound, %d unsound, in %llu s\n",
+                    sizeof(void*) == 4 ? "i686" : "x86_64", scenarios, allOperations, std::size(Kinds), options.every,
+                    options.kept.size(), all.cases, all.sound, all.cases - all.sound,
                     (GetTickCount64() - start) / 1000);
-        return all.cases > 0 && all.sound == all.cases ? 0 : 1;
+        return all.cases > 0 && all.sound == all.cases && keptNotFound == 0 ? 0 : 1;
     } catch (const std::exception& error) {
         std::printf("sweep: %s\n", error.what());
         return 2;
