@@ -6,17 +6,21 @@
 
 #include <new>
 
+#include "common/Errors.h"
+#include "common/SystemError.h"
 #include "common/SystemFunctionWin32.h"
 #include "common/WideTextWin32.h"
 #include "tkzip/ProZip.h"
 
 namespace {
 
-// The OLE string functions, loaded with the first archive entry: no other path needs their library.
+// The OLE string functions, loaded with the first archive entry: no other path needs their library. Where
+// it cannot be loaded, the error that the load gave.
 struct OleStrings {
     decltype(SysAllocStringLen)* const allocate =
         SystemFunction<decltype(SysAllocStringLen)>("oleaut32.dll", "SysAllocStringLen");
     decltype(SysFreeString)* const free = SystemFunction<decltype(SysFreeString)>("oleaut32.dll", "SysFreeString");
+    const DWORD loadError = allocate != nullptr && free != nullptr ? ERROR_SUCCESS : GetLastError();
 };
 
 const OleStrings& Ole()
@@ -25,14 +29,20 @@ const OleStrings& Ole()
     return ole;
 }
 
-// Owns one BSTR made from an ANSI text, freed with SysFreeString. Without the OLE library no BSTR can be
-// made, as when memory runs out.
+// Without the OLE library no BSTR can be made: the archive cannot be extracted, and the error says which and
+// why.
+void ExpectOleStrings(const std::string& archiveAnsi)
+{
+    if (Ole().loadError != ERROR_SUCCESS)
+        throw EAppError("Cannot extract \"" + archiveAnsi + "\": oleaut32.dll cannot be loaded. " +
+                        SystemErrorText(Ole().loadError));
+}
+
+// Owns one BSTR made from an ANSI text, freed with SysFreeString (ExpectOleStrings first).
 class AnsiBstr {
 public:
     explicit AnsiBstr(const std::string& ansi)
     {
-        if (Ole().allocate == nullptr || Ole().free == nullptr)
-            throw std::bad_alloc();
         const std::wstring wide = WideText(ansi, CP_THREAD_ACP);
         text_ = Ole().allocate(wide.data(), static_cast<UINT>(wide.size()));
         if (text_ == nullptr)
@@ -52,6 +62,7 @@ private:
 
 int CallProZip(const std::string& archiveAnsi, const std::string& targetAnsi, int mode)
 {
+    ExpectOleStrings(archiveAnsi);
     const AnsiBstr archive(archiveAnsi);
     const AnsiBstr target(targetAnsi);
     return ProZip(archive.Get(), target.Get(), mode);
