@@ -47,12 +47,34 @@ bool TakeTargetsLooks(const std::wstring& replacement, const std::wstring& targe
     return TakeOldFilesLooks(replacement, old.Get(), basic.FileAttributes);
 }
 
+// A replace refused outright (5) just after the target's unshared open succeeded: another program has opened
+// the target since, and Windows refuses a rename onto an open file so, not for sharing. Unless an access rule
+// forbids us to delete the target, the refusal is taken as the hold it is (ERROR_SHARING_VIOLATION), so
+// that it is waited for like any other.
+void SeeHoldBehindRefusal(const std::wstring& target)
+{
+    if (GetLastError() != ERROR_ACCESS_DENIED)
+        return;
+    DWORD error = ERROR_ACCESS_DENIED;
+    {
+        const FileHandle probe(CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (probe || IsHold(GetLastError()))
+            error = ERROR_SHARING_VIOLATION;
+    }
+    SetLastError(error);
+}
+
 // An existing target is replaced only when it is a file that may be written and that no other program
 // holds open: it is opened so, with no sharing (a folder fails there).
 bool TakeOldFilesPlace(const std::wstring& replacement, const std::wstring& target)
 {
-    return TakeTargetsLooks(replacement, target, GENERIC_WRITE, 0) &&
-           MoveFileExW(replacement.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!TakeTargetsLooks(replacement, target, GENERIC_WRITE, 0))
+        return false;
+    if (MoveFileExW(replacement.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    SeeHoldBehindRefusal(target);
+    return false;
 }
 
 // Whether the file is an image that this process has mapped: its program or a library loaded into it,

@@ -137,10 +137,12 @@ BOOL WINAPI OnDeleteFileA(LPCSTR name)
     return OnDeleteFileW(Wide(name).c_str());
 }
 
-// A rename onto a name that another program holds is refused outright, as on Windows.
+// A rename that replaces a name another program holds is refused outright, as on Windows. One that replaces
+// nothing fails on an existing name before any hold on it matters.
 BOOL WINAPI OnMoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags)
 {
-    const SecondFile destination = {to, kAdmitsRefusal | HoldableIfThere(to), true};
+    const unsigned held = (flags & MOVEFILE_REPLACE_EXISTING) != 0 ? HoldableIfThere(to) : 0u;
+    const SecondFile destination = {to, kAdmitsRefusal | held, true};
     const Verdict verdict = ledger->BeginOnPath("MoveFile", from, kAll, &destination);
     return verdict.fails ? Fail(verdict, FALSE) : MoveFileExW(from, to, flags);
 }

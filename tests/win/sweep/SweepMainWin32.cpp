@@ -21,6 +21,8 @@
 #include <vector>
 
 #include "KeptCases.h"
+#include "KeyHash.h"
+#include "SecondFault.h"
 #include "SweepJudge.h"
 #include "support/ScratchFolder.h"
 #include "support/UpdaterRun.h"
@@ -71,14 +73,6 @@ Options Parse(int argc, char** argv)
     return options;
 }
 
-unsigned Hash(const std::string& text)
-{
-    unsigned hash = 2166136261u;
-    for (const char byte : text)
-        hash = (hash ^ static_cast<unsigned char>(byte)) * 16777619u;
-    return hash;
-}
-
 std::string TraceOf(const UpdaterFixture& app)
 {
     return app.Folder() + "..\\fault-trace.txt";
@@ -95,7 +89,8 @@ CleanRun Clean(const SweepScenario& scenario)
     return clean;
 }
 
-std::vector<std::string> Reasons(const CleanRun& clean, FaultKind kind, UpdaterFixture& app, const RunOutcome& faulted)
+std::vector<std::string> Reasons(const CleanRun& clean, FaultKind kind, const std::string& point, UpdaterFixture& app,
+                                 const RunOutcome& faulted)
 {
     std::vector<std::string> reasons;
     for (const std::string& error : faulted.injectorErrors)
@@ -110,7 +105,9 @@ std::vector<std::string> Reasons(const CleanRun& clean, FaultKind kind, UpdaterF
     const std::vector<std::string> more = kind == FaultKind::Kill ? JudgeKilled(clean, faulted) : JudgeFaulted(clean, faulted);
     reasons.insert(reasons.end(), more.begin(), more.end());
     try {
-        const std::vector<std::string> next = JudgeNextRun(clean, RunPlain(app));
+        const std::vector<std::string> next = FollowedByASecondFault(point, kind)
+                                                  ? JudgeRunsAfterASecondFault(clean, app, point, TraceOf(app))
+                                                  : JudgeNextRun(clean, RunPlain(app));
         reasons.insert(reasons.end(), next.begin(), next.end());
     } catch (const std::exception& error) {
         reasons.push_back(std::string("the next run could not start: ") + error.what());
@@ -127,7 +124,7 @@ std::vector<std::string> RunCase(const SweepScenario& scenario, const CleanRun& 
     try {
         const RunOutcome faulted =
             RunInjected(app, {kind, key}, TraceOf(app), kind == FaultKind::HoldOnce ? clean.outcome.relaunches : 0);
-        return Reasons(clean, kind, app, faulted);
+        return Reasons(clean, kind, key, app, faulted);
     } catch (const std::exception& error) {
         // A case the sweep could not run is not sound, and the cases after it still run.
         return {std::string("the sweep could not run the case: ") + error.what()};
@@ -187,7 +184,7 @@ bool Wanted(const Options& options, const KeptCase& point, const std::string& ke
 {
     if (!options.replay.empty())
         return point.point == options.replay;
-    return Hash(key) % options.every == options.offset % options.every || options.kept.count(point) != 0;
+    return KeyHash(key) % options.every == options.offset % options.every || options.kept.count(point) != 0;
 }
 
 // The kept cases that the options select but no clean run offered: each is printed, and fails the sweep.
