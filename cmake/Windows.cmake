@@ -213,6 +213,7 @@ add_library(FaultInjector SHARED ${CMAKE_SOURCE_DIR}/tests/win/inject/FaultInjec
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/ImportPatchWin32.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/OperationLedgerWin32.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/support/InjectedStart.cpp
+                                 ${CMAKE_SOURCE_DIR}/tests/win/support/ProcessStart.cpp
                                  ${CMAKE_SOURCE_DIR}/common/WideTextWin32.cpp)
 set_target_properties(FaultInjector PROPERTIES PREFIX "")
 target_include_directories(FaultInjector PRIVATE ${CMAKE_SOURCE_DIR}/tests/win ${CMAKE_SOURCE_DIR})

@@ -7,6 +7,7 @@
 #include "common/ApplicationFolder.h"
 #include "common/UnitPublic.h"
 #include "common/WideTextWin32.h"
+#include "support/ProcessStart.h"
 #include "support/ProcessWindows.h"
 
 namespace {
@@ -60,11 +61,7 @@ StartedProcess::StartedProcess(const std::string& commandLine, const std::string
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = static_cast<WORD>(showCommand);
     }
-    PROCESS_INFORMATION started = {};
-    std::string line = commandLine;
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, currentFolder.c_str(), &startup,
-                        &started))
-        throw std::runtime_error("Cannot start " + commandLine + " (error " + std::to_string(GetLastError()) + ")");
+    const PROCESS_INFORMATION started = StartProcess(commandLine, 0, currentFolder, startup);
     CloseHandle(started.hThread);
     process_.Reset(started.hProcess);
     processId_ = started.dwProcessId;
