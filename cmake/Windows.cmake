@@ -206,6 +206,8 @@ endif()
 add_library(FaultInjector SHARED ${CMAKE_SOURCE_DIR}/tests/win/inject/FaultInjectorWin32.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/FaultPlan.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/FileHooksWin32.cpp
+                                 ${CMAKE_SOURCE_DIR}/tests/win/inject/FileIdentityWin32.cpp
+                                 ${CMAKE_SOURCE_DIR}/tests/win/inject/UnflushedData.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/FollowWin32.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/ImportPatchWin32.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/OperationLedgerWin32.cpp
@@ -217,7 +219,8 @@ target_compile_options(FaultInjector PRIVATE ${WARNINGS})
 target_link_options(FaultInjector PRIVATE ${STATIC_RUNTIME})
 target_link_libraries(FaultInjector PRIVATE advapi32)
 file(GLOB SWEEP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/sweep/*.cpp)
-add_executable(sweep ${SWEEP_SOURCES} ${WIN_TEST_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/win/inject/FaultPlan.cpp)
+add_executable(sweep ${SWEEP_SOURCES} ${WIN_TEST_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/win/inject/FaultPlan.cpp
+                     ${CMAKE_SOURCE_DIR}/tests/win/inject/FileIdentityWin32.cpp)
 target_include_directories(sweep PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
 target_compile_options(sweep PRIVATE ${WARNINGS})
 target_link_options(sweep PRIVATE ${STATIC_RUNTIME})

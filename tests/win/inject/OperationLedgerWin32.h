@@ -21,6 +21,13 @@
 // process that met it first). The keys of generation g > 1 start with "<g>:", so that a plan names an
 // operation of the parent or of the copy; each generation writes its own trace, FAULT_TRACE for the first
 // and "<FAULT_TRACE>.<g>" for the others.
+//
+// A power cut ends every process of the run at its operation: the one that meets it writes its trace,
+// ends the processes of the run it knows (the earlier generations, FAULT_RUN, and the copies it started)
+// and then itself. The ledger keeps which files' data a cut would lose (UnflushedData.h), handed to the
+// next generation in FAULT_DIRTY, and writes them into the trace ("dirty <identity>"); a change in place
+// of durable data is an error of the injector's, which makes the case unfit to judge. FAULT_SKIP_FLUSH
+// (a text) makes every flush of a file whose name in keys holds that text succeed without flushing.
 #include <windows.h>
 
 #include <map>
@@ -30,6 +37,7 @@
 #include <vector>
 
 #include "FaultPlan.h"
+#include "UnflushedData.h"
 
 struct Verdict {
     bool fails = false;
@@ -49,6 +57,18 @@ public:
     Verdict BeginOnHandle(const char* function, HANDLE handle, unsigned admits);
     // Links a handle just opened (a file, or a folder's search) to the file its path named.
     void Opened(HANDLE handle, const std::wstring& path);
+    // A file just opened with that disposition; `existed`: it was there before the open.
+    void OpenedFile(HANDLE file, DWORD disposition, bool existed);
+    // A change of the data of the open file, made.
+    void DataChanged(HANDLE file);
+    // Whether a flush of the open file is to succeed without flushing (FAULT_SKIP_FLUSH).
+    bool SkipsFlush(HANDLE file);
+    // A flush of the open file succeeded.
+    void Flushed(HANDLE file);
+    // A copy made the file at the path.
+    void CopyMade(const std::wstring& path);
+    // A copy of the program started, which a power cut ends too.
+    void Started(HANDLE process);
     // Whether the caller's Sleep is a pause after our fault, which then counts as waited by `caller`.
     bool SkipsPause(DWORD milliseconds, const void* caller);
     // The milliseconds the program's clock is ahead of the system's.
@@ -66,6 +86,8 @@ private:
     Verdict Decide(const std::string& key, const std::wstring& file, unsigned admits, const std::wstring* destination);
     std::wstring FileOf(const std::wstring& path);
     std::wstring TemporaryName(const std::wstring& full, const std::wstring& name);
+    std::string KeyFileOf(HANDLE handle);
+    void EndRun();
 
     CRITICAL_SECTION lock_;
     HMODULE program_;
@@ -84,6 +106,10 @@ private:
     std::map<std::wstring, std::wstring> temporaries_; // a temporary's full path -> its name in keys
     std::map<DWORD, std::wstring> lastOpened_;         // per thread: the last file it opened
     std::set<DWORD> faultedThreads_;                   // threads whose last call failed by our fault
+    UnflushedData data_;
+    std::string skipFlush_;
+    std::wstring run_;              // the ids of the run's earlier generations, each followed by ","
+    std::vector<HANDLE> started_;   // the copies this process started
     ULONGLONG ahead_ = 0;
     ULONGLONG waitedProgram_ = 0;
     ULONGLONG waitedLibrary_ = 0;
