@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -23,7 +24,7 @@
 namespace {
 
 const FaultKind Kinds[] = {FaultKind::HoldOnce, FaultKind::Hold, FaultKind::DiskFull, FaultKind::Refusal,
-                           FaultKind::Kill};
+                           FaultKind::Kill, FaultKind::PowerCut};
 
 struct Options {
     std::string scenario;
@@ -99,7 +100,7 @@ std::vector<std::string> Reasons(const CleanRun& clean, FaultKind kind, UpdaterF
         reasons.insert(reasons.end(), more.begin(), more.end());
         return reasons;
     }
-    const std::vector<std::string> more = kind == FaultKind::Kill ? JudgeKilled(clean, faulted) : JudgeFaulted(clean, faulted);
+    const std::vector<std::string> more = EndsRun(kind) ? JudgeKilled(clean, faulted) : JudgeFaulted(clean, faulted);
     reasons.insert(reasons.end(), more.begin(), more.end());
     try {
         const std::vector<std::string> next = JudgeNextRun(clean, RunPlain(app));
@@ -202,9 +203,9 @@ int main(int argc, char** argv)
             }
         }
         std::printf("%-13s %10s  %-10s %6s %6s\n%s", "scenario", "operations", "kind", "cases", "sound", table.c_str());
-        std::printf("sweep: %d scenarios x %zu operations x 5 kinds (every %u-th by key): %d cases, %d sound, "
+        std::printf("sweep: %d scenarios x %zu operations x %zu kinds (every %u-th by key): %d cases, %d sound, "
                     "%d unsound, in %llu s\n",
-                    scenarios, allOperations, options.every, all.cases, all.sound, all.cases - all.sound,
+                    scenarios, allOperations, std::size(Kinds), options.every, all.cases, all.sound, all.cases - all.sound,
                     (GetTickCount64() - start) / 1000);
         return all.cases > 0 && all.sound == all.cases ? 0 : 1;
     } catch (const std::exception& error) {
