@@ -87,7 +87,18 @@ void CloseWindowsLeftOpen(const std::vector<DWORD>& ids)
             PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
-void ReadFolder(const UpdaterFixture& app, RunOutcome& outcome);
+// What the run left in the folder, named and read as the judge compares it.
+void ReadFolder(const UpdaterFixture& app, RunOutcome& outcome)
+{
+    outcome.files.clear();
+    CollectFiles(app.Folder(), outcome.files);
+    if (outcome.files.count("UpLog.dat") != 0)
+        outcome.files["UpLog.dat"] = WithoutFolder(outcome.files["UpLog.dat"], app.Folder());
+    // The run's trace is ours and tells its times and waits, which differ from case to case: where it is, is
+    // judged, never what it says, so a fault in writing it is sound when the rest of the outcome is unchanged.
+    if (outcome.files.count("UpTrace.txt") != 0)
+        outcome.files["UpTrace.txt"] = "<the run's trace>";
+}
 
 // Waits for the end of every process of the run (the copy it hands over to too), answering their boxes
 // and closing a window left open after them.
@@ -122,18 +133,6 @@ RunOutcome Finish(const UpdaterFixture& app, StartedProcess run, std::size_t rel
     outcome.relaunches = app.ClientStarts().size() - startsBefore;
     ReadFolder(app, outcome);
     return outcome;
-}
-
-void ReadFolder(const UpdaterFixture& app, RunOutcome& outcome)
-{
-    outcome.files.clear();
-    CollectFiles(app.Folder(), outcome.files);
-    if (outcome.files.count("UpLog.dat") != 0)
-        outcome.files["UpLog.dat"] = WithoutFolder(outcome.files["UpLog.dat"], app.Folder());
-    // The run's trace is ours and tells its times and waits, which differ from case to case: where it is, is
-    // judged, never what it says, so a fault in writing it is sound when the rest of the outcome is unchanged.
-    if (outcome.files.count("UpTrace.txt") != 0)
-        outcome.files["UpTrace.txt"] = "<the run's trace>";
 }
 
 bool Exists(const std::string& path)
