@@ -184,6 +184,17 @@ if(UPDATER_RUN_WINDOWS_TESTS)
   # the same ones in every run, in every scenario and every kind, and the cases kept for the mends made.
   add_test(NAME sweep.part COMMAND sweep --every 9 --also Z:${CMAKE_SOURCE_DIR}/tests/win/sweep/mended-cases.txt)
   set_tests_properties(sweep.part PROPERTIES LABELS sweep TIMEOUT 600 ENVIRONMENT "UPDATER_BIN=${CMAKE_BINARY_DIR}")
+  # A power cut keeps only flushed data: a part of one scenario's power-cut sweep finds no unsound case as
+  # the program is, and finds some when the flush of every replacement file is skipped (as if
+  # it were gone from the code), which a sweep of kills cannot see.
+  set(POWER_CUT_PART sweep --scenario plain --kind power-cut --every 3)
+  add_test(NAME sweep.power_cut.flushed COMMAND ${POWER_CUT_PART})
+  add_test(NAME sweep.power_cut.flush_skipped COMMAND ${POWER_CUT_PART})
+  set_tests_properties(sweep.power_cut.flushed PROPERTIES LABELS sweep TIMEOUT 300
+    ENVIRONMENT "UPDATER_BIN=${CMAKE_BINARY_DIR}")
+  set_tests_properties(sweep.power_cut.flush_skipped PROPERTIES LABELS sweep TIMEOUT 300
+    ENVIRONMENT "UPDATER_BIN=${CMAKE_BINARY_DIR};FAULT_SKIP_FLUSH=tmp("
+    PASS_REGULAR_EXPRESSION "UNSOUND plain power-cut")
   set_tests_properties(small_disk.mount PROPERTIES FIXTURES_SETUP small_disk)
   set_tests_properties(small_disk.unmount PROPERTIES FIXTURES_CLEANUP small_disk)
   # Wine set to Windows 10 tells the program with Update.exe's manifest 10.0, the one without it 6.2.
@@ -209,6 +220,8 @@ endif()
 add_library(FaultInjector SHARED ${CMAKE_SOURCE_DIR}/tests/win/inject/FaultInjectorWin32.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/FaultPlan.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/FileHooksWin32.cpp
+                                 ${CMAKE_SOURCE_DIR}/tests/win/inject/FileIdentityWin32.cpp
+                                 ${CMAKE_SOURCE_DIR}/tests/win/inject/UnflushedData.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/FollowWin32.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/ImportPatchWin32.cpp
                                  ${CMAKE_SOURCE_DIR}/tests/win/inject/OperationLedgerWin32.cpp
@@ -221,7 +234,8 @@ target_compile_options(FaultInjector PRIVATE ${WARNINGS})
 target_link_options(FaultInjector PRIVATE ${STATIC_RUNTIME})
 target_link_libraries(FaultInjector PRIVATE core advapi32)
 file(GLOB SWEEP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/sweep/*.cpp)
-add_executable(sweep ${SWEEP_SOURCES} ${WIN_TEST_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/win/inject/FaultPlan.cpp)
+add_executable(sweep ${SWEEP_SOURCES} ${WIN_TEST_SUPPORT} ${CMAKE_SOURCE_DIR}/tests/win/inject/FaultPlan.cpp
+                     ${CMAKE_SOURCE_DIR}/tests/win/inject/FileIdentityWin32.cpp)
 target_include_directories(sweep PRIVATE ${CMAKE_SOURCE_DIR}/tests/win)
 target_compile_options(sweep PRIVATE ${WARNINGS})
 target_link_options(sweep PRIVATE ${STATIC_RUNTIME})

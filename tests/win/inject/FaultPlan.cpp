@@ -13,6 +13,7 @@ const struct {
     {FaultKind::DiskFull, "disk-full", kAdmitsDiskFull},
     {FaultKind::Refusal, "refusal", kAdmitsRefusal},
     {FaultKind::Kill, "kill", kAdmitsHold | kAdmitsDiskFull | kAdmitsRefusal},
+    {FaultKind::PowerCut, "power-cut", kAdmitsHold | kAdmitsDiskFull | kAdmitsRefusal},
 };
 
 const unsigned long kSharingViolation = 32;
@@ -39,12 +40,17 @@ FaultKind FaultKindNamed(const std::string& name)
 
 bool Admits(unsigned admits, FaultKind kind)
 {
-    if (kind == FaultKind::Kill)
+    if (EndsRun(kind))
         return true;
     for (const auto& entry : Kinds)
         if (entry.kind == kind)
             return (admits & entry.admits) != 0;
     return false;
+}
+
+bool EndsRun(FaultKind kind)
+{
+    return kind == FaultKind::Kill || kind == FaultKind::PowerCut;
 }
 
 unsigned long FaultError(FaultKind kind, bool onDestination)

@@ -52,8 +52,12 @@ HANDLE WINAPI OnCreateFileW(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_
     if (verdict.fails)
         return Fail(verdict, INVALID_HANDLE_VALUE);
     const HANDLE file = CreateFileW(name, access, share, security, disposition, flags, templateFile);
-    if (file != INVALID_HANDLE_VALUE)
+    const DWORD error = GetLastError(); // the caller may ask whether the file was there
+    if (file != INVALID_HANDLE_VALUE) {
         ledger->Opened(file, name);
+        ledger->OpenedFile(file, disposition, error == ERROR_ALREADY_EXISTS);
+    }
+    SetLastError(error);
     return file;
 }
 
@@ -72,13 +76,32 @@ BOOL WINAPI OnReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD read, LPO
 BOOL WINAPI OnWriteFile(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD written, LPOVERLAPPED overlapped)
 {
     const Verdict verdict = ledger->BeginOnHandle("WriteFile", file, kAdmitsDiskFull);
-    return verdict.fails ? Fail(verdict, FALSE) : WriteFile(file, buffer, size, written, overlapped);
+    if (verdict.fails)
+        return Fail(verdict, FALSE);
+    ledger->DataChanged(file); // before the write, which a cut on another thread may leave half done
+    return WriteFile(file, buffer, size, written, overlapped);
+}
+
+BOOL WINAPI OnSetEndOfFile(HANDLE file)
+{
+    const Verdict verdict = ledger->BeginOnHandle("SetEndOfFile", file, kAdmitsDiskFull | kAdmitsRefusal);
+    if (verdict.fails)
+        return Fail(verdict, FALSE);
+    ledger->DataChanged(file);
+    return SetEndOfFile(file);
 }
 
 BOOL WINAPI OnFlushFileBuffers(HANDLE file)
 {
     const Verdict verdict = ledger->BeginOnHandle("FlushFileBuffers", file, kAdmitsDiskFull);
-    return verdict.fails ? Fail(verdict, FALSE) : FlushFileBuffers(file);
+    if (verdict.fails)
+        return Fail(verdict, FALSE);
+    if (ledger->SkipsFlush(file))
+        return TRUE;
+    const BOOL flushed = FlushFileBuffers(file);
+    if (flushed)
+        ledger->Flushed(file);
+    return flushed;
 }
 
 BOOL WINAPI OnSetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER position, DWORD method)
@@ -123,7 +146,11 @@ BOOL WINAPI OnSetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS 
 {
     const Verdict verdict =
         ledger->BeginOnHandle("SetFileInformationByHandle", file, kAdmitsDiskFull | kAdmitsRefusal);
-    return verdict.fails ? Fail(verdict, FALSE) : SetFileInformationByHandle(file, kind, information, size);
+    if (verdict.fails)
+        return Fail(verdict, FALSE);
+    if (kind == FileEndOfFileInfo || kind == FileAllocationInfo)
+        ledger->DataChanged(file);
+    return SetFileInformationByHandle(file, kind, information, size);
 }
 
 BOOL WINAPI OnDeleteFileW(LPCWSTR name)
@@ -158,7 +185,12 @@ BOOL WINAPI OnCopyFileExW(LPCWSTR from, LPCWSTR to, LPPROGRESS_ROUTINE progress,
 {
     const SecondFile source = {from, kAdmitsRefusal | HoldableIfThere(from), false};
     const Verdict verdict = ledger->BeginOnPath("CopyFile", to, kAll, &source);
-    return verdict.fails ? Fail(verdict, FALSE) : CopyFileExW(from, to, progress, data, cancel, flags);
+    if (verdict.fails)
+        return Fail(verdict, FALSE);
+    const BOOL copied = CopyFileExW(from, to, progress, data, cancel, flags);
+    if (copied)
+        ledger->CopyMade(to);
+    return copied;
 }
 
 BOOL WINAPI OnCopyFileW(LPCWSTR from, LPCWSTR to, BOOL failIfExists)
@@ -339,6 +371,7 @@ const struct {
     {"CreateFileW", Procedure(OnCreateFileW)},
     {"ReadFile", Procedure(OnReadFile)},
     {"WriteFile", Procedure(OnWriteFile)},
+    {"SetEndOfFile", Procedure(OnSetEndOfFile)},
     {"FlushFileBuffers", Procedure(OnFlushFileBuffers)},
     {"SetFilePointerEx", Procedure(OnSetFilePointerEx)},
     {"GetFileSizeEx", Procedure(OnGetFileSizeEx)},

@@ -126,7 +126,10 @@ BOOL StartCopy(const std::wstring& image, LPCWSTR application, LPWSTR commandLin
     if (!CreateProcessW(application, commandLine, processSecurity, threadSecurity, inherit,
                         flags | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT, next.data(), folder, startup, started))
         return FALSE;
-    return Enter(image, (flags & CREATE_SUSPENDED) != 0, started);
+    if (!Enter(image, (flags & CREATE_SUSPENDED) != 0, started))
+        return FALSE;
+    ledger->Started(started->hProcess);
+    return TRUE;
 }
 
 std::wstring WideOrEmpty(LPCSTR text)

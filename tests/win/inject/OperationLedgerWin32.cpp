@@ -1,7 +1,9 @@
 #include "OperationLedgerWin32.h"
 
+#include <algorithm>
 #include <cwctype>
 
+#include "FileIdentityWin32.h"
 #include "common/TemporaryName.h"
 #include "common/WideTextWin32.h"
 
@@ -9,9 +11,21 @@ namespace {
 
 std::wstring Environment(const wchar_t* name)
 {
-    wchar_t value[1024] = {};
-    const DWORD length = GetEnvironmentVariableW(name, value, 1024);
-    return length > 0 && length < 1024 ? value : L"";
+    std::wstring value(GetEnvironmentVariableW(name, nullptr, 0), L'\0');
+    const DWORD length = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+    return length > 0 && length < value.size() ? value.substr(0, length) : L"";
+}
+
+// The items of a list "a,b,c," (or "a,b,c").
+std::vector<std::wstring> Items(const std::wstring& list)
+{
+    std::vector<std::wstring> items;
+    for (std::size_t from = 0, to; from < list.size(); from = to + 1) {
+        to = std::min(list.find(L',', from), list.size());
+        if (to > from)
+            items.push_back(list.substr(from, to - from));
+    }
+    return items;
 }
 
 std::wstring Lower(std::wstring text)
@@ -62,16 +76,22 @@ OperationLedger::OperationLedger(HMODULE program, HMODULE library)
       folder_(FolderFrom(Environment(L"FAULT_FOLDER"), program)), traceBase_(Environment(L"FAULT_TRACE"))
 {
     InitializeCriticalSection(&lock_);
-    started_ = GetTickCount64();
+    startedMs_ = GetTickCount64();
     tracePath_ = traceBase_.empty() || generation_ == 1 ? traceBase_ : traceBase_ + L"." + std::to_wstring(generation_);
     kind_ = FaultKindNamed(NarrowText(Environment(L"FAULT_KIND"), CP_UTF8));
     at_ = NarrowText(Environment(L"FAULT_AT"), CP_UTF8);
     begun_ = Environment(L"FAULT_BEGUN") == L"1";
     faulted_ = Environment(L"FAULT_FAULTED");
+    skipFlush_ = NarrowText(Environment(L"FAULT_SKIP_FLUSH"), CP_UTF8);
+    run_ = Environment(L"FAULT_RUN");
+    for (const std::wstring& file : Items(Environment(L"FAULT_DIRTY")))
+        data_.Inherit(NarrowText(file, CP_UTF8));
 }
 
 OperationLedger::~OperationLedger()
 {
+    for (const HANDLE process : started_)
+        CloseHandle(process);
     DeleteCriticalSection(&lock_);
 }
 
@@ -105,6 +125,88 @@ void OperationLedger::Opened(HANDLE handle, const std::wstring& path)
     if (file.rfind(Temporaries, 0) != 0)
         lastOpened_[GetCurrentThreadId()] = file;
     LeaveCriticalSection(&lock_);
+}
+
+void OperationLedger::OpenedFile(HANDLE file, DWORD disposition, bool existed)
+{
+    const bool truncates = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+    if (!truncates && disposition != CREATE_NEW && (disposition != OPEN_ALWAYS || existed))
+        return;
+    const std::string identity = FileIdentityOf(file);
+    EnterCriticalSection(&lock_);
+    if (identity.empty())
+        trace_ += "error cannot tell the file made by an open of " + KeyFileOf(file) + "\n";
+    else
+        data_.MadeEmpty(identity, truncates);
+    LeaveCriticalSection(&lock_);
+}
+
+void OperationLedger::DataChanged(HANDLE file)
+{
+    const std::string identity = FileIdentityOf(file);
+    EnterCriticalSection(&lock_);
+    if (identity.empty())
+        trace_ += "error cannot tell the file of a change of " + KeyFileOf(file) + "\n";
+    else if (!data_.Changed(identity))
+        trace_ += "error a change in place of durable data: " + KeyFileOf(file) + "\n";
+    LeaveCriticalSection(&lock_);
+}
+
+bool OperationLedger::SkipsFlush(HANDLE file)
+{
+    EnterCriticalSection(&lock_);
+    const bool skips = !skipFlush_.empty() && KeyFileOf(file).find(skipFlush_) != std::string::npos;
+    LeaveCriticalSection(&lock_);
+    return skips;
+}
+
+void OperationLedger::Flushed(HANDLE file)
+{
+    const std::string identity = FileIdentityOf(file);
+    EnterCriticalSection(&lock_);
+    data_.Flushed(identity);
+    LeaveCriticalSection(&lock_);
+}
+
+void OperationLedger::CopyMade(const std::wstring& path)
+{
+    const std::string identity = FileIdentityAt(path);
+    EnterCriticalSection(&lock_);
+    if (identity.empty())
+        trace_ += "error cannot tell the file a copy made: " + NarrowText(FileOf(path), CP_UTF8) + "\n";
+    else
+        data_.MadeEmpty(identity, true);
+    LeaveCriticalSection(&lock_);
+}
+
+void OperationLedger::Started(HANDLE process)
+{
+    HANDLE kept = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), process, GetCurrentProcess(), &kept, PROCESS_TERMINATE, FALSE, 0))
+        return;
+    EnterCriticalSection(&lock_);
+    started_.push_back(kept);
+    LeaveCriticalSection(&lock_);
+}
+
+std::string OperationLedger::KeyFileOf(HANDLE handle)
+{
+    const auto known = handles_.find(handle);
+    return NarrowText(known != handles_.end() ? known->second : L"<handle>", CP_UTF8);
+}
+
+// The other processes of the run stop with this one, before any of them can go on past the cut.
+void OperationLedger::EndRun()
+{
+    for (const std::wstring& id : Items(run_)) {
+        const HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(std::stoul(id)));
+        if (process != nullptr) {
+            TerminateProcess(process, 1);
+            CloseHandle(process);
+        }
+    }
+    for (const HANDLE process : started_)
+        TerminateProcess(process, 1);
 }
 
 Verdict OperationLedger::Begin(const char* function, const std::wstring& file, unsigned admits,
@@ -155,8 +257,10 @@ Verdict OperationLedger::Decide(const std::string& key, const std::wstring& file
         begun_ = true;
         const bool admitted = Admits(onSecond ? second->admits : admits, kind_);
         trace_ += std::string("fault ") + FaultKindName(kind_) + " " + at_ + (admitted ? "" : " n/a") + "\n";
-        if (kind_ == FaultKind::Kill) {
+        if (EndsRun(kind_)) {
             Flush();
+            if (kind_ == FaultKind::PowerCut)
+                EndRun();
             TerminateProcess(GetCurrentProcess(), 1);
         }
         faulted_ = onSecond ? second->path : file;
@@ -240,11 +344,16 @@ ULONGLONG OperationLedger::ClockAhead()
 std::vector<std::pair<std::wstring, std::wstring>> OperationLedger::NextGeneration()
 {
     EnterCriticalSection(&lock_);
+    std::wstring dirty;
+    for (const std::string& file : data_.Dirty())
+        dirty += WideText(file, CP_UTF8) + L",";
     std::vector<std::pair<std::wstring, std::wstring>> plan = {
         {L"FAULT_GENERATION", std::to_wstring(generation_ + 1)},
         {L"FAULT_FOLDER", folder_},
         {L"FAULT_BEGUN", begun_ ? L"1" : L""},
         {L"FAULT_FAULTED", faulted_},
+        {L"FAULT_RUN", run_ + std::to_wstring(GetCurrentProcessId()) + L","},
+        {L"FAULT_DIRTY", dirty},
     };
     LeaveCriticalSection(&lock_);
     return plan;
@@ -261,9 +370,12 @@ void OperationLedger::Flush()
 {
     if (tracePath_.empty())
         return;
-    const std::string text = trace_ + "waited Update.exe " + std::to_string(waitedProgram_) + "\nwaited TkZip.dll " +
-                             std::to_string(waitedLibrary_) + "\nran " +
-                             std::to_string(GetTickCount64() + ahead_ - started_) + "\nlongest " +
+    std::string dirty;
+    for (const std::string& file : data_.Dirty())
+        dirty += "dirty " + file + "\n";
+    const std::string text = trace_ + dirty + "waited Update.exe " + std::to_string(waitedProgram_) +
+                             "\nwaited TkZip.dll " + std::to_string(waitedLibrary_) + "\nran " +
+                             std::to_string(GetTickCount64() + ahead_ - startedMs_) + "\nlongest " +
                              std::to_string(longest_) + " " + longestKey_ + "\nend\n";
     const HANDLE file = CreateFileW(tracePath_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;

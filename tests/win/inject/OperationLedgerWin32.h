@@ -30,6 +30,13 @@
 // process that met it first). The keys of generation g > 1 start with "<g>:", so that a plan names an
 // operation of the parent or of the copy; each generation writes its own trace, FAULT_TRACE for the first
 // and "<FAULT_TRACE>.<g>" for the others.
+//
+// A power cut ends every process of the run at its operation: the one that meets it writes its trace,
+// ends the processes of the run it knows (the earlier generations, FAULT_RUN, and the copies it started)
+// and then itself. The ledger keeps which files' data a cut would lose (UnflushedData.h), handed to the
+// next generation in FAULT_DIRTY, and writes them into the trace ("dirty <identity>"); a change in place
+// of durable data is an error of the injector's, which makes the case unfit to judge. FAULT_SKIP_FLUSH
+// (a text) makes every flush of a file whose name in keys holds that text succeed without flushing.
 #include <windows.h>
 
 #include <map>
@@ -39,6 +46,7 @@
 #include <vector>
 
 #include "FaultPlan.h"
+#include "UnflushedData.h"
 
 // The other file of a call that touches two, the faults it can meet, and whether a hold on it refuses the
 // call outright (5, a rename onto a held name) rather than for sharing (32).
@@ -66,6 +74,18 @@ public:
     Verdict BeginOnHandle(const char* function, HANDLE handle, unsigned admits);
     // Links a handle just opened (a file, or a folder's search) to the file its path named.
     void Opened(HANDLE handle, const std::wstring& path);
+    // A file just opened with that disposition; `existed`: it was there before the open.
+    void OpenedFile(HANDLE file, DWORD disposition, bool existed);
+    // A change of the data of the open file, made.
+    void DataChanged(HANDLE file);
+    // Whether a flush of the open file is to succeed without flushing (FAULT_SKIP_FLUSH).
+    bool SkipsFlush(HANDLE file);
+    // A flush of the open file succeeded.
+    void Flushed(HANDLE file);
+    // A copy made the file at the path.
+    void CopyMade(const std::wstring& path);
+    // A copy of the program started, which a power cut ends too.
+    void Started(HANDLE process);
     // Whether the caller's Sleep is a pause after our fault, which then counts as waited by `caller`.
     bool SkipsPause(DWORD milliseconds, const void* caller);
     // The milliseconds the program's clock is ahead of the system's.
@@ -85,6 +105,8 @@ private:
     std::wstring TemporaryName(const std::wstring& full, const std::wstring& name);
     std::wstring WrittenTemporaryName(const std::wstring& full);
     void CountRefusal(const std::string& name, const std::string& key, bool fails);
+    std::string KeyFileOf(HANDLE handle);
+    void EndRun();
 
     CRITICAL_SECTION lock_;
     HMODULE program_;
@@ -110,9 +132,13 @@ private:
         ULONGLONG first = 0;
     };
     std::map<DWORD, Refusals> refusals_; // per thread: the call being refused over and over
-    ULONGLONG started_ = 0;              // the program's clock when the injector came in
+    ULONGLONG startedMs_ = 0;            // the program's clock when the injector came in
     ULONGLONG longest_ = 0;
     std::string longestKey_;
+    UnflushedData data_;
+    std::string skipFlush_;
+    std::wstring run_;              // the ids of the run's earlier generations, each followed by ","
+    std::vector<HANDLE> started_;   // the copies this process started
     ULONGLONG ahead_ = 0;
     ULONGLONG waitedProgram_ = 0;
     ULONGLONG waitedLibrary_ = 0;

@@ -7,7 +7,8 @@
 //   still in the log, a target left old where the clean run installs it has a record naming it or the
 //   version files were not rotated, and both our images are in place; then the next clean run ends, leaves
 //   the clean run's targets and files and nothing of ours (no Update\~upd\), and the earlier record stays;
-// - a kill: every target old or new after the kill; then the next clean run as above.
+// - a kill, and a power cut (judged on the disk as the cut leaves it): every target old or new after it;
+//   then the next clean run as above.
 // - every injected run, a moment's hold included: within the program's bounds, in its own time (below);
 // - always: the version files in a state that keeps every release's file (not rotated, the backup
 //   deleted, cut between the two renames, rotated), and after the next run rotated where the clean run

@@ -30,7 +30,7 @@
 namespace {
 
 const FaultKind Kinds[] = {FaultKind::HoldOnce, FaultKind::Hold, FaultKind::DiskFull, FaultKind::Refusal,
-                           FaultKind::Kill};
+                           FaultKind::Kill, FaultKind::PowerCut};
 
 struct Options {
     std::string scenario;
@@ -102,7 +102,7 @@ std::vector<std::string> Reasons(const CleanRun& clean, FaultKind kind, const st
         reasons.insert(reasons.end(), more.begin(), more.end());
         return reasons;
     }
-    const std::vector<std::string> more = kind == FaultKind::Kill ? JudgeKilled(clean, faulted) : JudgeFaulted(clean, faulted);
+    const std::vector<std::string> more = EndsRun(kind) ? JudgeKilled(clean, faulted) : JudgeFaulted(clean, faulted);
     reasons.insert(reasons.end(), more.begin(), more.end());
     try {
         const std::vector<std::string> next = FollowedByASecondFault(point, kind)

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "LostDataWin32.h"
 #include "common/TemporaryName.h"
 #include "common/WideTextWin32.h"
 #include "support/MessageBoxWatcher.h"
@@ -93,6 +94,19 @@ void CloseWindowsLeftOpen(const std::vector<DWORD>& ids)
             PostMessageA(window, WM_CLOSE, 0, 0);
 }
 
+// What the run left in the folder, named and read as the judge compares it.
+void ReadFolder(const UpdaterFixture& app, RunOutcome& outcome)
+{
+    outcome.files.clear();
+    CollectFiles(app.Folder(), outcome.files);
+    if (outcome.files.count("UpLog.dat") != 0)
+        outcome.files["UpLog.dat"] = WithoutFolder(outcome.files["UpLog.dat"], app.Folder());
+    // The run's trace is ours and tells its times and waits, which differ from case to case: where it is, is
+    // judged, never what it says, so a fault in writing it is sound when the rest of the outcome is unchanged.
+    if (outcome.files.count("UpTrace.txt") != 0)
+        outcome.files["UpTrace.txt"] = "<the run's trace>";
+}
+
 // Waits for the end of every process of the run (the copy it hands over to too), answering their boxes
 // and closing a window left open after them.
 RunOutcome Finish(const UpdaterFixture& app, StartedProcess run, std::size_t relaunches)
@@ -124,13 +138,7 @@ RunOutcome Finish(const UpdaterFixture& app, StartedProcess run, std::size_t rel
     for (int wait = 0; wait < 30 && app.ClientStarts().size() < startsBefore + relaunches; ++wait)
         Sleep(100);
     outcome.relaunches = app.ClientStarts().size() - startsBefore;
-    CollectFiles(app.Folder(), outcome.files);
-    if (outcome.files.count("UpLog.dat") != 0)
-        outcome.files["UpLog.dat"] = WithoutFolder(outcome.files["UpLog.dat"], app.Folder());
-    // The run's trace is ours and tells its times and waits, which differ from case to case: where it is, is
-    // judged, never what it says, so a fault in writing it is sound when the rest of the outcome is unchanged.
-    if (outcome.files.count("UpTrace.txt") != 0)
-        outcome.files["UpTrace.txt"] = "<the run's trace>";
+    ReadFolder(app, outcome);
     return outcome;
 }
 
@@ -165,6 +173,8 @@ void ReadTrace(const std::string& path, RunOutcome& outcome)
             outcome.waitedProgram += std::stoull(line.substr(18));
         else if (line.rfind("waited TkZip.dll ", 0) == 0)
             outcome.waitedLibrary += std::stoull(line.substr(17));
+        else if (line.rfind("dirty ", 0) == 0)
+            outcome.dirty.insert(line.substr(6));
         else if (line.rfind("ran ", 0) == 0)
             outcome.ran += std::stoull(line.substr(4));
         else if (line.rfind("longest ", 0) == 0)
@@ -188,6 +198,11 @@ RunOutcome RunInjected(const UpdaterFixture& app, const SweepFault& fault, const
     outcome.traced = true;
     for (int generation = 1; generation == 1 || Exists(TraceOfGeneration(trace, generation)); ++generation)
         ReadTrace(TraceOfGeneration(trace, generation), outcome);
+    if (fault.kind == FaultKind::PowerCut) {
+        for (const std::string& file : LoseUnflushedData(app.Folder(), outcome.dirty))
+            outcome.injectorErrors.push_back("cannot zero the unflushed " + file);
+        ReadFolder(app, outcome);
+    }
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 // The run has ended when its last process has: the copy of Update.exe that it hands over to, where it does.
 // What the run left is read back as an outcome.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct RunOutcome {
     // From the injector's traces (injected runs only), of the run and of the copy it hands over to: the
     // operations in order, each "<key> <admits>", the fault's line, the injector's own errors, the waits
     // of each image in the program's time, summed over both, how long the processes ran in the program's
-    // time, summed, and the longest wait on one operation with the key of its first attempt.
+    // time, summed, the longest wait on one operation with the key of its first attempt, and the files
+    // whose data a power cut loses.
     std::vector<std::string> operations;
     std::string faultLine;
     std::vector<std::string> injectorErrors;
@@ -34,10 +36,12 @@ struct RunOutcome {
     unsigned long long ran = 0;
     unsigned long long longestWait = 0;
     std::string longestWaitAt;
+    std::set<std::string> dirty;
     bool traced = false;
 };
 
 // Runs the update with the injector under `fault` (kind None: only counting); `trace` is a scratch file.
+// After a power cut the folder is read as the disk would hold it (LostDataWin32.h).
 // The relaunched client records itself a moment after the run may have ended: its starts are awaited
 // until there are `relaunches` of them, for a few seconds at most.
 RunOutcome RunInjected(const UpdaterFixture& app, const SweepFault& fault, const std::string& trace,
