@@ -73,8 +73,9 @@ bool CopyInto(const FileHandle& source, const std::string& path, const FileHandl
     return true;
 }
 
-// Copies the rest of the source into a temporary of ours, which then takes a kept name: a kill meanwhile
-// leaves an ordinary temporary, never a kept name of part of the file. False when no copy could be kept
+// Copies the rest of the source into a temporary of ours, flushed, which then takes a kept name: a kill or a
+// power cut meanwhile leaves an ordinary temporary, never a kept name of part of the file (nor, after a
+// power cut, of bytes that never reached the disk). False when no copy could be kept
 // (`kept` then empty); a source that cannot be read raises EFOpenError.
 bool CopyToKeptName(const FileHandle& source, const std::string& path, std::wstring& kept)
 {
@@ -84,7 +85,7 @@ bool CopyToKeptName(const FileHandle& source, const std::string& path, std::wstr
         const FileHandle copy = CreateTemporary(GENERIC_WRITE, FILE_ATTRIBUTE_TEMPORARY, temporary);
         if (!copy)
             return false;
-        copied = CopyInto(source, path, copy);
+        copied = CopyInto(source, path, copy) && FlushFileBuffers(copy.Get()) != 0;
     }
     if (copied && KeepTemporary(temporary, kept))
         return true;

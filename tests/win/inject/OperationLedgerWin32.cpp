@@ -227,18 +227,21 @@ Verdict OperationLedger::Begin(const char* function, const std::wstring& file, u
     return verdict;
 }
 
-// A call refused again on the same thread goes on waiting; any other call ends that wait.
+// A call refused again on the same thread after a pause goes on waiting; any other call, or the same call
+// made again without a pause (the program's next operation on the file), ends that wait.
 void OperationLedger::CountRefusal(const std::string& name, const std::string& key, bool fails)
 {
-    const auto found = refusals_.find(GetCurrentThreadId());
+    const DWORD thread = GetCurrentThreadId();
+    const bool paused = pausedThreads_.erase(thread) != 0;
+    const auto found = refusals_.find(thread);
     const ULONGLONG now = GetTickCount64() + ahead_;
     if (!fails) {
         if (found != refusals_.end())
             refusals_.erase(found);
         return;
     }
-    if (found == refusals_.end() || found->second.name != name) {
-        refusals_[GetCurrentThreadId()] = {name, key, now};
+    if (found == refusals_.end() || found->second.name != name || !paused) {
+        refusals_[thread] = {name, key, now};
         return;
     }
     if (now - found->second.first > longest_) {
@@ -323,6 +326,7 @@ bool OperationLedger::SkipsPause(DWORD milliseconds, const void* caller)
     EnterCriticalSection(&lock_);
     const bool skips = milliseconds > 0 && faultedThreads_.count(GetCurrentThreadId()) != 0;
     if (skips) {
+        pausedThreads_.insert(GetCurrentThreadId());
         HMODULE module = nullptr;
         GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                            static_cast<LPCWSTR>(caller), &module);

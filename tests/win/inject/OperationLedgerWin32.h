@@ -21,7 +21,7 @@
 // so counted are written to the trace per image. So are, in the program's time, how long the run took
 // (`ran <ms>`: from the injector's start to the process's end) and its longest wait on one operation
 // (`longest <ms> <key>`: from the first to the last attempt of a call refused over and over by our fault
-// on one thread), which the sweep judges against the program's bounds.
+// on one thread, a pause between each two), which the sweep judges against the program's bounds.
 //
 // A run that hands over to a copy of the program (FollowWin32.h) goes on in a process of the next
 // generation, which gets its plan from the environment too: FAULT_GENERATION (1 when absent), FAULT_FOLDER
@@ -132,6 +132,7 @@ private:
         ULONGLONG first = 0;
     };
     std::map<DWORD, Refusals> refusals_; // per thread: the call being refused over and over
+    std::set<DWORD> pausedThreads_;      // threads that paused after their last call, refused by our fault
     ULONGLONG startedMs_ = 0;            // the program's clock when the injector came in
     ULONGLONG longest_ = 0;
     std::string longestKey_;
