@@ -147,7 +147,7 @@ void OperationLedger::DataChanged(HANDLE file)
     EnterCriticalSection(&lock_);
     if (identity.empty())
         trace_ += "error cannot tell the file of a change of " + KeyFileOf(file) + "\n";
-    else if (!data_.Changed(identity))
+    else if (!data_.Changed(identity) && kind_ == FaultKind::PowerCut)
         trace_ += "error a change in place of durable data: " + KeyFileOf(file) + "\n";
     LeaveCriticalSection(&lock_);
 }

@@ -76,7 +76,9 @@ public:
     void Opened(HANDLE handle, const std::wstring& path);
     // A file just opened with that disposition; `existed`: it was there before the open.
     void OpenedFile(HANDLE file, DWORD disposition, bool existed);
-    // A change of the data of the open file, made.
+    // A change of the data of the open file, made. In a run planned with a power cut, one in place of data
+    // already durable is an error of the trace: judging a cut that keeps fewer names by an earlier cut
+    // rests on there being none (docs/decisions.md). Programs of the injector's own tests may well do so.
     void DataChanged(HANDLE file);
     // Whether a flush of the open file is to succeed without flushing (FAULT_SKIP_FLUSH).
     bool SkipsFlush(HANDLE file);
