@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/AccessRulesWin32.h"
-#include "common/AsideName.h"
 #include "common/CopyFolder.h"
 #include "common/HandlesWin32.h"
 #include "common/HoldsWin32.h"

@@ -9,7 +9,7 @@
 // temporary takes its target's place by a rename; its short names never make an install fail that the
 // target's own path allows; and nothing of ours lands among the client's files. A temporary is named
 // "<process id>-<serial>.tmp" after the process writing it; an image put aside, by the form of
-// common/AsideName.h. The folder is made when a temporary is needed
+// common/TemporaryName.h. The folder is made when a temporary is needed
 // and removed, once empty, when the update run or the ProZip call that used it ends (TemporariesScope). A caller of ProZip whose target lies on another volume than the
 // DLL gets a failure (-1): the rename cannot cross volumes.
 #include <windows.h>
@@ -67,7 +67,7 @@ void RemoveTemporary(const std::wstring& path);
 void RemoveTemporariesLeftToEnd();
 
 // Renames the file, which lies in this module's application folder, into this module's temporaries folder
-// (made when missing) under an aside name of this process (common/AsideName.h) that carries the file's path
+// (made when missing) under an aside name of this process (common/TemporaryName.h) that carries the file's path
 // relative to the application folder; `path` receives the new path. Images in use are put aside so (see
 // ReplacementFileWin32.h). False when the rename fails (GetLastError tells why; `path` is then empty), or
 // with ERROR_ACCESS_DENIED when the file lies elsewhere or its relative path is too long for the name.

@@ -1,4 +1,4 @@
-#include "common/AsideName.h"
+#include "common/TemporaryName.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/AsideName.h"
 #include "common/CopyFolder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "common/AsideName.h"
+#include "common/TemporaryName.h"
 #include "common/HandlesWin32.h"
 #include "common/WideTextWin32.h"
 #include "support/FixturePath.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "common/AsideName.h"
+#include "common/TemporaryName.h"
 #include "common/CopyFolder.h"
 #include "common/WideTextWin32.h"
 #include "support/ScratchFolder.h"

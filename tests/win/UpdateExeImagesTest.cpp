@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/AsideName.h"
+#include "common/TemporaryName.h"
 #include "common/HandlesWin32.h"
 #include "common/WideTextWin32.h"
 #include "support/FixturePath.h"
